@@ -1,0 +1,209 @@
+#pragma once
+
+#include "pictures/Painting.h"
+#include "platform/Coordinate.h"
+#include "weather/WeatherValues.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QSet>
+
+#include <optional>
+
+class QTimer;
+
+// The one model of the application: the weather where the user is, the status line, the picture
+// now shown, and every model setting. Main thread only.
+class WeatherModel : public QObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(QString place READ place WRITE setPlace NOTIFY placeChanged)
+    Q_PROPERTY(std::optional<Overview> overview READ overview WRITE setOverview NOTIFY overviewChanged)
+    Q_PROPERTY(QList<ForecastSlot> slots READ slots WRITE setSlots NOTIFY slotsChanged)
+    Q_PROPERTY(std::optional<Painting> painting READ painting WRITE setPainting NOTIFY paintingChanged)
+    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
+    Q_PROPERTY(QPointF focus READ focus WRITE setFocusPoint NOTIFY focusChanged)
+    Q_PROPERTY(std::optional<Shown> shown READ shown WRITE setShown NOTIFY shownChanged)
+    Q_PROPERTY(double brightness READ brightness WRITE setBrightness NOTIFY brightnessChanged)
+    Q_PROPERTY(double zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
+    Q_PROPERTY(bool focusIsCustom READ focusIsCustom WRITE setFocusIsCustom NOTIFY focusIsCustomChanged)
+    Q_PROPERTY(QImage styled READ styled WRITE setStyled NOTIFY styledChanged)
+    Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY statusChanged)
+    Q_PROPERTY(std::optional<QString> wallpaperNote READ wallpaperNote WRITE setWallpaperNote NOTIFY wallpaperNoteChanged)
+
+    // Stored settings: every read and write goes to the settings store.
+    Q_PROPERTY(QString textLook READ textLook WRITE setTextLook NOTIFY settingsChanged)
+    Q_PROPERTY(bool matchWeather READ matchWeather WRITE setMatchWeather NOTIFY settingsChanged)
+    Q_PROPERTY(int styleRaw READ styleRaw WRITE setStyleRaw NOTIFY settingsChanged)
+    Q_PROPERTY(bool autoWallpaper READ autoWallpaper WRITE setAutoWallpaper NOTIFY settingsChanged)
+    Q_PROPERTY(int offset READ offset WRITE setOffset NOTIFY settingsChanged)
+    Q_PROPERTY(bool wallpaperActive READ wallpaperActive WRITE setWallpaperActive NOTIFY settingsChanged)
+    Q_PROPERTY(QString manualCity READ manualCity WRITE setManualCity NOTIFY settingsChanged)
+    Q_PROPERTY(QString offsetDay READ offsetDay WRITE setOffsetDay NOTIFY settingsChanged)
+    Q_PROPERTY(QString myArtistsRaw READ myArtistsRaw WRITE setMyArtistsRaw NOTIFY settingsChanged)
+    Q_PROPERTY(bool useMyArtists READ useMyArtists WRITE setUseMyArtists NOTIFY settingsChanged)
+    Q_PROPERTY(QString photoFolder READ photoFolder WRITE setPhotoFolder NOTIFY settingsChanged)
+    Q_PROPERTY(bool usePhotos READ usePhotos WRITE setUsePhotos NOTIFY settingsChanged)
+    Q_PROPERTY(bool hourly READ hourly WRITE setHourly NOTIFY settingsChanged)
+    Q_PROPERTY(bool perDisplay READ perDisplay WRITE setPerDisplay NOTIFY settingsChanged)
+    Q_PROPERTY(int pictureKind READ pictureKind WRITE setPictureKind NOTIFY settingsChanged)
+    Q_PROPERTY(bool rainAlerts READ rainAlerts WRITE setRainAlerts NOTIFY settingsChanged)
+    Q_PROPERTY(double lastRainAlert READ lastRainAlert WRITE setLastRainAlert NOTIFY settingsChanged)
+    Q_PROPERTY(QString favoriteArtistsRaw READ favoriteArtistsRaw WRITE setFavoriteArtistsRaw NOTIFY settingsChanged)
+
+public:
+    // What the picture views display.
+    struct Shown
+    {
+        qint64 id = 0;
+        QImage image;
+        QPointF focus{0.5, 0.5};
+        double zoom = 1.0;
+        Painting painting;
+    };
+
+    static WeatherModel &shared();
+
+    // The application uses shared(); tests make their own.
+    explicit WeatherModel(QObject *parent = nullptr);
+
+    void start();
+    bool isStarted() const { return m_timer != nullptr; }
+    QCoro::Task<> timerFired();
+    QCoro::Task<> applyLocation(Coordinate coordinate);
+    QCoro::Task<> refresh();
+    // True when the typed city was found and a refresh ran.
+    QCoro::Task<bool> useManualCity();
+
+    // Chooses the picture for now; the picture pipeline does its work here.
+    void refreshPicture();
+    // Tests the new slots for rain ahead; the rain alerts do their work here.
+    void checkRainAlert(const QList<ForecastSlot> &newSlots);
+
+    bool isLightLook() const;
+    static QSet<QString> artistSet(const QString &stored);
+    QSet<QString> myArtistSet() const { return artistSet(myArtistsRaw()); }
+    QSet<QString> favoriteArtistSet() const { return artistSet(favoriteArtistsRaw()); }
+
+    std::optional<Coordinate> location() const { return m_location; }
+
+    static const QString findingYouStatus;
+    static const QString loadFailedStatus;
+    static const QString locationOffStatus;
+
+    QString place() const { return m_place; }
+    std::optional<Overview> overview() const { return m_overview; }
+    QList<ForecastSlot> slots() const { return m_slots; }
+    std::optional<Painting> painting() const { return m_painting; }
+    QImage image() const { return m_image; }
+    QPointF focus() const { return m_focus; }
+    std::optional<Shown> shown() const { return m_shown; }
+    double brightness() const { return m_brightness; }
+    double zoom() const { return m_zoom; }
+    bool focusIsCustom() const { return m_focusIsCustom; }
+    QImage styled() const { return m_styled; }
+    QString status() const { return m_status; }
+    std::optional<QString> wallpaperNote() const { return m_wallpaperNote; }
+
+    void setPlace(const QString &place);
+    void setOverview(const std::optional<Overview> &overview);
+    void setSlots(const QList<ForecastSlot> &slots);
+    void setPainting(const std::optional<Painting> &painting);
+    void setImage(const QImage &image);
+    void setFocusPoint(QPointF focus);
+    void setShown(const std::optional<Shown> &shown);
+    void setBrightness(double brightness);
+    void setZoom(double zoom);
+    void setFocusIsCustom(bool custom);
+    void setStyled(const QImage &styled);
+    void setStatus(const QString &status);
+    void setWallpaperNote(const std::optional<QString> &note);
+
+    QString textLook() const;
+    bool matchWeather() const;
+    int styleRaw() const;
+    bool autoWallpaper() const;
+    int offset() const;
+    bool wallpaperActive() const;
+    QString manualCity() const;
+    QString offsetDay() const;
+    QString myArtistsRaw() const;
+    bool useMyArtists() const;
+    QString photoFolder() const;
+    bool usePhotos() const;
+    bool hourly() const;
+    bool perDisplay() const;
+    int pictureKind() const;
+    bool rainAlerts() const;
+    double lastRainAlert() const;
+    QString favoriteArtistsRaw() const;
+
+    void setTextLook(const QString &value);
+    void setMatchWeather(bool value);
+    void setStyleRaw(int value);
+    void setAutoWallpaper(bool value);
+    void setOffset(int value);
+    void setWallpaperActive(bool value);
+    void setManualCity(const QString &value);
+    void setOffsetDay(const QString &value);
+    void setMyArtistsRaw(const QString &value);
+    void setUseMyArtists(bool value);
+    void setPhotoFolder(const QString &value);
+    void setUsePhotos(bool value);
+    void setHourly(bool value);
+    void setPerDisplay(bool value);
+    void setPictureKind(int value);
+    void setRainAlerts(bool value);
+    void setLastRainAlert(double value);
+    void setFavoriteArtistsRaw(const QString &value);
+
+    // Plain state of the picture pipeline and the wallpaper.
+    std::optional<Painting> artistPreview;
+    int artistTurn = 0;
+    std::optional<qint64> lastWallpaperID;
+
+Q_SIGNALS:
+    void placeChanged();
+    void overviewChanged();
+    void slotsChanged();
+    void paintingChanged();
+    void imageChanged();
+    void focusChanged();
+    void shownChanged();
+    void brightnessChanged();
+    void zoomChanged();
+    void focusIsCustomChanged();
+    void styledChanged();
+    void statusChanged();
+    void wallpaperNoteChanged();
+    void settingsChanged();
+
+private:
+    void resetOffsetOnNewDay();
+    bool demoPlacePresent() const;
+    void handleLocationUpdate(Coordinate coordinate);
+    QCoro::Task<> handleLocationFailure();
+    void store(const QString &key, const QVariant &value);
+
+    QString m_place;
+    std::optional<Overview> m_overview;
+    QList<ForecastSlot> m_slots;
+    std::optional<Painting> m_painting;
+    QImage m_image;
+    QPointF m_focus{0.5, 0.5};
+    std::optional<Shown> m_shown;
+    double m_brightness = 0.3;
+    double m_zoom = 1.0;
+    bool m_focusIsCustom = false;
+    QImage m_styled;
+    QString m_status;
+    std::optional<QString> m_wallpaperNote;
+
+    std::optional<Coordinate> m_location;
+    QTimer *m_timer = nullptr;
+};
+
+Q_DECLARE_METATYPE(std::optional<WeatherModel::Shown>)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QUrl>
+
+// One picture of the catalogs, or one of the user's own photos (then `url` is a file).
+struct Painting
+{
+    qint64 id = 0;
+    QString title;
+    QString artist;
+    QString date; // free text
+    QUrl url;
+    QString mood;
+    QString artistID;
+    QString sky;    // empty when not given
+    QString light;  // empty when not given
+    QString season; // empty when not given
+    bool isPhoto = false;
+
+    friend bool operator==(const Painting &, const Painting &) = default;
+};
+
+Q_DECLARE_METATYPE(std::optional<Painting>)

@@ -1,0 +1,9 @@
+#pragma once
+
+struct Coordinate
+{
+    double latitude = 0;
+    double longitude = 0;
+
+    friend bool operator==(const Coordinate &, const Coordinate &) = default;
+};

@@ -1,0 +1,75 @@
+#include "Http.h"
+
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <QScopeGuard>
+
+NetworkError::NetworkError(Kind kind, const QString &detail)
+    : std::runtime_error(detail.toStdString())
+    , m_kind(kind)
+{
+}
+
+namespace Http {
+
+QNetworkAccessManager &manager()
+{
+    static QPointer<QNetworkAccessManager> shared;
+    if (!shared)
+        shared = new QNetworkAccessManager(QCoreApplication::instance());
+    return *shared;
+}
+
+QCoro::Task<HttpResponse> get(QUrl url, Options options)
+{
+    QNetworkRequest request(url);
+    for (const auto &[name, value] : options.headers)
+        request.setRawHeader(name, value);
+
+    QNetworkReply *reply = manager().get(request);
+    // The coroutine may resume inside the reply's own abort(), so the reply goes later.
+    const auto cleanup = qScopeGuard([reply] { reply->deleteLater(); });
+
+    // A transfer that goes quiet for the whole timeout is aborted; any progress restarts the wait.
+    auto *watchdog = new QTimer(reply);
+    watchdog->setSingleShot(true);
+    watchdog->setInterval(options.timeout);
+    QObject::connect(watchdog, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, watchdog, qOverload<>(&QTimer::start));
+    QObject::connect(reply, &QNetworkReply::uploadProgress, watchdog, qOverload<>(&QTimer::start));
+    watchdog->start();
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // Errors below 200 are the connection's own (refused, closed mid-body, timed out, proxy);
+    // the others only repeat an HTTP status, which the caller judges.
+    const bool transportFailed = reply->error() != QNetworkReply::NoError && reply->error() < 200;
+    if (!status.isValid() || transportFailed) {
+        // Qt's own error text repeats the address, so only the error's name is kept.
+        const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
+        throw NetworkError(NetworkError::Kind::Transport,
+                           QStringLiteral("network error: %1").arg(QString::fromLatin1(name ? name : "unknown")));
+    }
+
+    HttpResponse response;
+    response.status = status.toInt();
+    response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    response.body = reply->readAll();
+    co_return response;
+}
+
+QByteArray encodeQueryValue(const QString &value)
+{
+    // Everything a URL query allows, except the two characters that split items.
+    return QUrl::toPercentEncoding(value, "!$'()*+,;:@/?");
+}
+
+} // namespace Http

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+#include <chrono>
+#include <stdexcept>
+
+class QNetworkAccessManager;
+
+struct HttpResponse
+{
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// A request that got no HTTP answer, or an answer the caller cannot use. The text never holds the
+// request's address, which may carry a key.
+class NetworkError : public std::runtime_error
+{
+public:
+    enum class Kind { Transport, BadServerResponse };
+
+    NetworkError(Kind kind, const QString &detail);
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+namespace Http {
+
+struct Options
+{
+    // The longest time the transfer may go without progress before it fails.
+    std::chrono::milliseconds timeout{60000};
+    QList<QPair<QByteArray, QByteArray>> headers;
+};
+
+// The one network access of the process; main thread only.
+QNetworkAccessManager &manager();
+
+// A GET that answers with any HTTP status; a transfer that fails or stalls throws NetworkError.
+QCoro::Task<HttpResponse> get(QUrl url, Options options);
+
+// A query value encoded as URL components encode it: commas, colons and slashes stay as they are.
+QByteArray encodeQueryValue(const QString &value);
+
+} // namespace Http

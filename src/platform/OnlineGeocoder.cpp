@@ -1,0 +1,114 @@
+#include "OnlineGeocoder.h"
+
+#include "Clock.h"
+#include "Endpoints.h"
+#include "Http.h"
+#include "Platform.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+namespace {
+
+constexpr std::chrono::seconds requestTimeout{15};
+
+QString languageCode()
+{
+    return QLocale().name().section(u'_', 0, 0);
+}
+
+QUrl withQuery(QUrl base, const QString &path, const QList<QPair<QString, QString>> &items)
+{
+    QByteArray query;
+    for (const auto &[name, value] : items) {
+        if (!query.isEmpty())
+            query += '&';
+        query += name.toUtf8() + '=' + Http::encodeQueryValue(value);
+    }
+    base.setPath(path);
+    base.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return base;
+}
+
+QJsonObject jsonObject(const HttpResponse &response)
+{
+    if (response.status != 200)
+        return {};
+    return QJsonDocument::fromJson(response.body).object();
+}
+
+} // namespace
+
+QByteArray OnlineGeocoder::userAgent()
+{
+    return QByteArrayLiteral("Pelmora/" PELMORA_VERSION " (desktop weather and art application)");
+}
+
+QCoro::Task<QList<Placemark>> OnlineGeocoder::geocode(QString text)
+{
+    const QUrl url = withQuery(Endpoints::geocoding(), QStringLiteral("/v1/search"),
+                               {{QStringLiteral("name"), text},
+                                {QStringLiteral("count"), QStringLiteral("10")},
+                                {QStringLiteral("language"), languageCode()},
+                                {QStringLiteral("format"), QStringLiteral("json")}});
+    QList<Placemark> placemarks;
+    try {
+        const QJsonObject answer = jsonObject(co_await Http::get(url, {requestTimeout, {}}));
+        for (const QJsonValue &entry : answer.value(u"results").toArray()) {
+            const QJsonObject result = entry.toObject();
+            const QJsonValue lat = result.value(u"latitude");
+            const QJsonValue lon = result.value(u"longitude");
+            Placemark placemark;
+            if (lat.isDouble() && lon.isDouble())
+                placemark.location = Coordinate{lat.toDouble(), lon.toDouble()};
+            placemark.locality = result.value(u"name").toString();
+            placemark.name = placemark.locality;
+            placemarks.append(placemark);
+        }
+    } catch (const NetworkError &) {
+    }
+    co_return placemarks;
+}
+
+QCoro::Task<QList<Placemark>> OnlineGeocoder::reverseGeocode(Coordinate coordinate)
+{
+    co_await waitForReverseTurn();
+    const QUrl url = withQuery(Endpoints::reverseGeocoding(), QStringLiteral("/reverse"),
+                               {{QStringLiteral("format"), QStringLiteral("jsonv2")},
+                                {QStringLiteral("lat"), QString::number(coordinate.latitude, 'f', 6)},
+                                {QStringLiteral("lon"), QString::number(coordinate.longitude, 'f', 6)},
+                                {QStringLiteral("zoom"), QStringLiteral("10")},
+                                {QStringLiteral("addressdetails"), QStringLiteral("1")}});
+    Http::Options options{requestTimeout,
+                          {{"User-Agent", userAgent()}, {"Accept-Language", languageCode().toLatin1()}}};
+    QList<Placemark> placemarks;
+    try {
+        const QJsonObject answer = jsonObject(co_await Http::get(url, options));
+        if (answer.isEmpty() || answer.contains(u"error"))
+            co_return placemarks;
+        const QJsonObject address = answer.value(u"address").toObject();
+        Placemark placemark{coordinate, {}, answer.value(u"name").toString()};
+        for (const char *key : {"city", "town", "village", "municipality", "hamlet"}) {
+            placemark.locality = address.value(QLatin1String(key)).toString();
+            if (!placemark.locality.isEmpty())
+                break;
+        }
+        placemarks.append(placemark);
+    } catch (const NetworkError &) {
+    }
+    co_return placemarks;
+}
+
+QCoro::Task<> OnlineGeocoder::waitForReverseTurn()
+{
+    // Each request takes the next free second, so overlapping lookups queue up.
+    Clock &clock = Platform::clock();
+    const QDateTime now = clock.now();
+    const QDateTime turn = m_nextReverseRequest.isValid() && m_nextReverseRequest > now ? m_nextReverseRequest : now;
+    m_nextReverseRequest = turn.addSecs(1);
+    const qint64 wait = now.msecsTo(turn);
+    if (wait > 0)
+        co_await clock.sleep(std::chrono::milliseconds(wait));
+}

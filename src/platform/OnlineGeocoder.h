@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Geocoder.h"
+
+#include <QDateTime>
+
+// Typed places through the Open-Meteo geocoding search; place names for coordinates through
+// Nominatim, whose usage policy asks for an identifying User-Agent and at most one request a second.
+class OnlineGeocoder : public Geocoder
+{
+public:
+    QCoro::Task<QList<Placemark>> geocode(QString text) override;
+    QCoro::Task<QList<Placemark>> reverseGeocode(Coordinate coordinate) override;
+
+    static QByteArray userAgent();
+
+private:
+    QCoro::Task<> waitForReverseTurn();
+
+    QDateTime m_nextReverseRequest;
+};

@@ -1,0 +1,41 @@
+#include "Platform.h"
+
+#include "GeoClueLocationSource.h"
+#include "IniSettingsStore.h"
+#include "OnlineGeocoder.h"
+#include "PackagedData.h"
+#include "SystemClock.h"
+
+namespace Platform {
+
+namespace {
+
+std::unique_ptr<SettingsStore> g_settings;
+std::unique_ptr<Clock> g_clock;
+std::unique_ptr<LocationSource> g_location;
+std::unique_ptr<Geocoder> g_geocoder;
+std::unique_ptr<PackagedData> g_packagedData;
+
+template<typename Interface, typename Default>
+Interface &orDefault(std::unique_ptr<Interface> &slot)
+{
+    if (!slot)
+        slot = std::make_unique<Default>();
+    return *slot;
+}
+
+} // namespace
+
+SettingsStore &settings() { return orDefault<SettingsStore, IniSettingsStore>(g_settings); }
+Clock &clock() { return orDefault<Clock, SystemClock>(g_clock); }
+LocationSource &location() { return orDefault<LocationSource, GeoClueLocationSource>(g_location); }
+Geocoder &geocoder() { return orDefault<Geocoder, OnlineGeocoder>(g_geocoder); }
+const PackagedData &packagedData() { return orDefault<PackagedData, PackagedData>(g_packagedData); }
+
+void setSettings(std::unique_ptr<SettingsStore> settings) { g_settings = std::move(settings); }
+void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
+void setLocation(std::unique_ptr<LocationSource> location) { g_location = std::move(location); }
+void setGeocoder(std::unique_ptr<Geocoder> geocoder) { g_geocoder = std::move(geocoder); }
+void setPackagedData(std::unique_ptr<PackagedData> data) { g_packagedData = std::move(data); }
+
+} // namespace Platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+class Clock;
+class Geocoder;
+class LocationSource;
+class PackagedData;
+class SettingsStore;
+
+// The platform services the rest of the program reaches. The program uses the Linux back-ends,
+// created on first use; tests install fakes before anything asks.
+namespace Platform {
+
+SettingsStore &settings();
+Clock &clock();
+LocationSource &location();
+Geocoder &geocoder();
+const PackagedData &packagedData();
+
+void setSettings(std::unique_ptr<SettingsStore> settings);
+void setClock(std::unique_ptr<Clock> clock);
+void setLocation(std::unique_ptr<LocationSource> location);
+void setGeocoder(std::unique_ptr<Geocoder> geocoder);
+void setPackagedData(std::unique_ptr<PackagedData> data);
+
+} // namespace Platform

@@ -1,0 +1,143 @@
+#include "WeatherService.h"
+
+#include "ForecastDecoding.h"
+#include "platform/Clock.h"
+#include "platform/Endpoints.h"
+#include "platform/Http.h"
+#include "platform/PackagedData.h"
+#include "platform/Platform.h"
+
+#include <exception>
+
+namespace WeatherService {
+
+namespace {
+
+constexpr int attempts = 3;
+constexpr std::chrono::seconds pauseBetweenAttempts{2};
+constexpr std::chrono::seconds requestTimeout{15};
+
+QString coordinateText(double value)
+{
+    return QString::number(value, 'f', 4);
+}
+
+void appendItem(QByteArray &query, const QString &name, const QString &value)
+{
+    if (!query.isEmpty())
+        query += '&';
+    query += Http::encodeQueryValue(name) + '=' + Http::encodeQueryValue(value);
+}
+
+QUrl withQuery(QUrl url, const QByteArray &query)
+{
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return url;
+}
+
+} // namespace
+
+std::optional<QString> apiKeyFromValue(const std::optional<QString> &value)
+{
+    if (!value)
+        return std::nullopt;
+    const QString &text = *value;
+    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    if (begin == end)
+        return std::nullopt;
+    return text.mid(begin, end - begin);
+}
+
+std::optional<QString> configuredAPIKey()
+{
+    static const std::optional<QString> key =
+        apiKeyFromValue(Platform::packagedData().value(QStringLiteral("OpenMeteoAPIKey")));
+    return key;
+}
+
+QUrl authorizedURL(QUrl url, const std::optional<QString> &key)
+{
+    if (!key)
+        return url;
+    const QString host = url.host();
+    const QString domain = Endpoints::forecastProviderDomain();
+    if (!domain.isEmpty() && host.endsWith(domain) && !host.startsWith(Endpoints::forecastCommercialPrefix())) {
+        const QUrl commercial = Endpoints::commercialForecast();
+        url.setScheme(commercial.scheme());
+        url.setHost(commercial.host());
+        url.setPort(commercial.port());
+    }
+    QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+    appendItem(query, QStringLiteral("apikey"), *key);
+    return withQuery(url, query);
+}
+
+QUrl requestURL(const QueryItems &extraItems, double latitude, double longitude, const std::optional<QString> &key)
+{
+    QUrl url = Endpoints::forecast();
+    url.setPath(QStringLiteral("/v1/forecast"));
+    QByteArray query;
+    appendItem(query, QStringLiteral("latitude"), coordinateText(latitude));
+    appendItem(query, QStringLiteral("longitude"), coordinateText(longitude));
+    appendItem(query, QStringLiteral("timeformat"), QStringLiteral("unixtime"));
+    for (const auto &[name, value] : extraItems)
+        appendItem(query, name, value);
+    return authorizedURL(withQuery(url, query), key);
+}
+
+QCoro::Task<QByteArray> performForecastRequest(QueryItems extraItems, double latitude, double longitude)
+{
+    const QUrl url = requestURL(extraItems, latitude, longitude, configuredAPIKey());
+    std::exception_ptr lastError;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        try {
+            const HttpResponse response = co_await Http::get(url, {requestTimeout, {}});
+            if (response.status == 200)
+                co_return response.body;
+            lastError = std::make_exception_ptr(NetworkError(
+                NetworkError::Kind::BadServerResponse, QStringLiteral("bad server response: HTTP %1").arg(response.status)));
+        } catch (const NetworkError &) {
+            lastError = std::current_exception();
+        }
+        if (attempt < attempts)
+            co_await Platform::clock().sleep(pauseBetweenAttempts);
+    }
+    std::rethrow_exception(lastError);
+}
+
+QCoro::Task<Overview> fetchForecast(double latitude, double longitude)
+{
+    const QueryItems items{
+        {QStringLiteral("current"),
+         QStringLiteral("temperature_2m,weather_code,is_day,apparent_temperature,relative_humidity_2m,"
+                        "wind_speed_10m,wind_direction_10m,uv_index,dew_point_2m")},
+        {QStringLiteral("hourly"), QStringLiteral("temperature_2m,weather_code,precipitation_probability,is_day")},
+        {QStringLiteral("forecast_hours"), QStringLiteral("25")},
+        {QStringLiteral("daily"),
+         QStringLiteral("weather_code,temperature_2m_max,temperature_2m_min,precipitation_sum,"
+                        "precipitation_probability_max,sunrise,sunset,uv_index_max")},
+        {QStringLiteral("forecast_days"), QStringLiteral("16")},
+        {QStringLiteral("timezone"), QStringLiteral("auto")},
+    };
+    const QByteArray body = co_await performForecastRequest(items, latitude, longitude);
+    co_return ForecastDecoding::decodeForecast(body);
+}
+
+QCoro::Task<QList<ForecastSlot>> fetchMinutely(double latitude, double longitude)
+{
+    const QueryItems items{
+        {QStringLiteral("minutely_15"), QStringLiteral("precipitation,weather_code,wind_gusts_10m")},
+        {QStringLiteral("forecast_minutely_15"), QStringLiteral("17")},
+    };
+    const QByteArray body = co_await performForecastRequest(items, latitude, longitude);
+    // The radar probe joins here: until it gives a verdict, the slots stand as decoded.
+    co_return ForecastDecoding::decodeMinutely(body);
+}
+
+} // namespace WeatherService

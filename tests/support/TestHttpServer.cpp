@@ -1,0 +1,101 @@
+#include "TestHttpServer.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+TestHttpServer::TestHttpServer(QObject *parent)
+    : QObject(parent)
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                m_buffers.remove(socket);
+                socket->deleteLater();
+            });
+        }
+    });
+}
+
+QUrl TestHttpServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+}
+
+void TestHttpServer::script(const QString &path, const QList<Reply> &replies)
+{
+    m_scripts[path] = replies;
+}
+
+void TestHttpServer::handle(const QString &path, std::function<Reply(const Request &)> handler)
+{
+    m_handlers[path] = std::move(handler);
+}
+
+QList<TestHttpServer::Request> TestHttpServer::requests(const QString &path) const
+{
+    QList<Request> matching;
+    for (const Request &r : m_requests)
+        if (r.path == path)
+            matching.append(r);
+    return matching;
+}
+
+void TestHttpServer::onReadyRead(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return;
+
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    Request request;
+    request.method = requestLine.value(0);
+    request.target = requestLine.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+    const qsizetype bodyLength = request.headers.value("content-length").toLongLong();
+    if (buffer.size() < headerEnd + 4 + bodyLength)
+        return;
+    buffer.clear();
+
+    const QUrl url(QStringLiteral("http://localhost") + QString::fromLatin1(request.target));
+    request.path = url.path();
+    request.query = QUrlQuery(url);
+    m_requests.append(request);
+
+    const Reply reply = replyFor(request);
+    if (reply.stall)
+        return;
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, socket, [this, socket, reply] { answer(socket, reply); });
+    else
+        answer(socket, reply);
+}
+
+TestHttpServer::Reply TestHttpServer::replyFor(const Request &request)
+{
+    if (const auto handler = m_handlers.constFind(request.path); handler != m_handlers.constEnd())
+        return (*handler)(request);
+    auto script = m_scripts.find(request.path);
+    if (script == m_scripts.end() || script->isEmpty())
+        return {404, "text/plain", "not found"};
+    return script->size() > 1 ? script->takeFirst() : script->first();
+}
+
+void TestHttpServer::answer(QTcpSocket *socket, const Reply &reply)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
+    if (!reply.contentType.isEmpty())
+        head += "Content-Type: " + reply.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    socket->write(head + reply.body);
+    socket->disconnectFromHost();
+}

@@ -1,0 +1,48 @@
+#include "TestSupport.h"
+
+#include "FakeClock.h"
+#include "FakeGeocoder.h"
+#include "FakeLocationSource.h"
+#include "MemorySettingsStore.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+Fakes installFakes()
+{
+    auto settings = std::make_unique<MemorySettingsStore>();
+    auto clock = std::make_unique<FakeClock>();
+    auto location = std::make_unique<FakeLocationSource>();
+    auto geocoder = std::make_unique<FakeGeocoder>();
+    Fakes fakes{settings.get(), clock.get(), location.get(), geocoder.get()};
+    Platform::setSettings(std::move(settings));
+    Platform::setClock(std::move(clock));
+    Platform::setLocation(std::move(location));
+    Platform::setGeocoder(std::move(geocoder));
+    return fakes;
+}
+
+void prepareTestEnvironment()
+{
+    static QTemporaryDir home;
+    const QByteArray root = home.path().toUtf8();
+    qputenv("HOME", root);
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QByteArray path = root + '/' + QByteArray(name).toLower();
+        QDir().mkpath(QString::fromUtf8(path));
+        qputenv(name, path);
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(PELMORA_FIXTURES_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}

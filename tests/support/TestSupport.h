@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QEventLoop>
+#include <QString>
+#include <QtTest>
+
+#include <exception>
+#include <optional>
+
+class FakeClock;
+class FakeGeocoder;
+class FakeLocationSource;
+class MemorySettingsStore;
+
+// The fakes installed in place of the platform services; the platform owns them.
+struct Fakes
+{
+    MemorySettingsStore *settings;
+    FakeClock *clock;
+    FakeLocationSource *location;
+    FakeGeocoder *geocoder;
+};
+
+Fakes installFakes();
+
+// A temporary HOME and XDG folders, the offscreen platform and no proxy, before Qt starts.
+void prepareTestEnvironment();
+
+// The contents of a file in tests/fixtures.
+QByteArray fixture(const QString &name);
+
+// Runs a task to its end in a nested event loop and hands back its value, or rethrows what it
+// threw (QCoro's own waitFor never returns from a task that throws).
+template<typename T>
+T finish(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr error;
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>)
+                co_await std::move(task);
+            else
+                result = co_await std::move(task);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = run();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+#define PELMORA_TEST_MAIN(Application, TestObject) \
+    int main(int argc, char **argv)                \
+    {                                              \
+        prepareTestEnvironment();                  \
+        Application app(argc, argv);               \
+        TestObject test;                           \
+        return QTest::qExec(&test, argc, argv);    \
+    }
