@@ -126,7 +126,8 @@ QCoro::Task<> WeatherModel::handleLocationFailure()
 {
     if (m_location)
         co_return;
-    if (!co_await useManualCity()) {
+    const bool found = co_await useManualCity();
+    if (!found) {
         setStatus(locationOffStatus);
         refreshPicture();
     }
@@ -156,8 +157,10 @@ QCoro::Task<> WeatherModel::refresh()
     auto forecast = orNothing(WeatherService::fetchForecast(latitude, longitude));
     auto minutely = orNothing(WeatherService::fetchMinutely(latitude, longitude));
 
-    setOverview(co_await std::move(forecast));
-    setSlots((co_await std::move(minutely)).value_or(QList<ForecastSlot>{}));
+    const std::optional<Overview> overview = co_await std::move(forecast);
+    setOverview(overview);
+    const std::optional<QList<ForecastSlot>> newSlots = co_await std::move(minutely);
+    setSlots(newSlots.value_or(QList<ForecastSlot>{}));
     setStatus(m_overview ? QString() : loadFailedStatus);
     refreshPicture();
     checkRainAlert(m_slots);

@@ -55,7 +55,8 @@ QCoro::Task<QList<Placemark>> OnlineGeocoder::geocode(QString text)
                                 {QStringLiteral("format"), QStringLiteral("json")}});
     QList<Placemark> placemarks;
     try {
-        const QJsonObject answer = jsonObject(co_await Http::get(url, {requestTimeout, {}}));
+        const HttpResponse response = co_await Http::get(url, {requestTimeout, {}});
+        const QJsonObject answer = jsonObject(response);
         for (const QJsonValue &entry : answer.value(u"results").toArray()) {
             const QJsonObject result = entry.toObject();
             const QJsonValue lat = result.value(u"latitude");
@@ -85,7 +86,8 @@ QCoro::Task<QList<Placemark>> OnlineGeocoder::reverseGeocode(Coordinate coordina
                           {{"User-Agent", userAgent()}, {"Accept-Language", languageCode().toLatin1()}}};
     QList<Placemark> placemarks;
     try {
-        const QJsonObject answer = jsonObject(co_await Http::get(url, options));
+        const HttpResponse response = co_await Http::get(url, options);
+        const QJsonObject answer = jsonObject(response);
         if (answer.isEmpty() || answer.contains(u"error"))
             co_return placemarks;
         const QJsonObject address = answer.value(u"address").toObject();

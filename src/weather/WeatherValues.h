@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMetaType>
 
+#include <algorithm>
 #include <optional>
 
 // The forecast as the rest of the program reads it. Units are the service's defaults: degrees
@@ -61,14 +62,21 @@ struct ForecastSlot
     friend bool operator==(const ForecastSlot &, const ForecastSlot &) = default;
 };
 
+// Element by element: QList's own comparison takes a shared copy as equal, NaNs and all.
+template<typename T>
+bool elementsEqual(const QList<T> &a, const QList<T> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+}
+
 inline bool daySlotsEqual(const QList<DaySlot> &a, const QList<DaySlot> &b)
 {
-    return a == b;
+    return elementsEqual(a, b);
 }
 
 inline bool hourForecastsEqual(const QList<HourForecast> &a, const QList<HourForecast> &b)
 {
-    return a == b;
+    return elementsEqual(a, b);
 }
 
 struct Overview

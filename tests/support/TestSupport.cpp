@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 Fakes installFakes()
 {
     auto settings = std::make_unique<MemorySettingsStore>();
@@ -37,6 +39,12 @@ void prepareTestEnvironment()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(name);
+}
+
+void setLocalTimeZone(const char *zone)
+{
+    qputenv("TZ", zone);
+    tzset();
 }
 
 QByteArray fixture(const QString &name)

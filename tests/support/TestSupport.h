@@ -28,6 +28,9 @@ Fakes installFakes();
 // A temporary HOME and XDG folders, the offscreen platform and no proxy, before Qt starts.
 void prepareTestEnvironment();
 
+// Sets the process's local time zone (an IANA name, or a POSIX TZ text).
+void setLocalTimeZone(const char *zone);
+
 // The contents of a file in tests/fixtures.
 QByteArray fixture(const QString &name);
 
