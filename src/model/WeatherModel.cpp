@@ -1,5 +1,6 @@
 #include "WeatherModel.h"
 
+#include "common/Text.h"
 #include "platform/Clock.h"
 #include "platform/Geocoder.h"
 #include "platform/LocationSource.h"
@@ -35,17 +36,6 @@ QCoro::Task<std::optional<T>> orNothing(QCoro::Task<T> task)
     } catch (const std::exception &) {
         co_return std::nullopt;
     }
-}
-
-QString trimmedSpacesAndTabs(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
-        ++begin;
-    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 } // namespace

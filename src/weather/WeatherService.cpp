@@ -1,6 +1,7 @@
 #include "WeatherService.h"
 
 #include "ForecastDecoding.h"
+#include "common/Text.h"
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
 #include "platform/Http.h"
@@ -41,17 +42,10 @@ std::optional<QString> apiKeyFromValue(const std::optional<QString> &value)
 {
     if (!value)
         return std::nullopt;
-    const QString &text = *value;
-    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    if (begin == end)
+    const QString key = trimmedSpacesAndTabs(*value);
+    if (key.isEmpty())
         return std::nullopt;
-    return text.mid(begin, end - begin);
+    return key;
 }
 
 std::optional<QString> configuredAPIKey()
