@@ -129,9 +129,8 @@ private Q_SLOTS:
         QCOMPARE(works.size(), 3);
         // Duplicate artist ids: the list keeps both, the works take the first name.
         QCOMPARE(artists, (QList<Gallery::Artist>{{"a", "First"}, {"b", "Bea"}, {"a", "Second"}}));
-        const Painting first{1,      "Morning", "First",  "1890", QUrl("https://images.example.org/1.jpg"),
-                             "calm", "a",       "clear",  "day",  "spring",
-                             false};
+        const Painting first{1, "Morning", "First", "1890", QUrl("https://images.example.org/1.jpg"), "calm", "a",
+                             "clear", "day", "spring", false};
         QCOMPARE(works[0], first);
         // A null sky reads as none; an unknown artist id keeps its id but has no name.
         QCOMPARE(works[1].sky, QString());
