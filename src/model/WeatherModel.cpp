@@ -1,6 +1,7 @@
 #include "WeatherModel.h"
 
 #include "common/Text.h"
+#include "pictures/PictureChoice.h"
 #include "platform/Clock.h"
 #include "platform/Geocoder.h"
 #include "platform/LocationSource.h"
@@ -269,3 +270,41 @@ void WeatherModel::setPictureKind(int value) { store(QStringLiteral("pictureKind
 void WeatherModel::setRainAlerts(bool value) { store(QStringLiteral("macRainAlerts"), value); }
 void WeatherModel::setLastRainAlert(double value) { store(QStringLiteral("lastRainAlert"), value); }
 void WeatherModel::setFavoriteArtistsRaw(const QString &value) { store(QStringLiteral("favoriteArtists"), value); }
+
+std::optional<WeatherMatch::Now> WeatherModel::weatherNow() const
+{
+    if (!m_overview)
+        return std::nullopt;
+    return WeatherMatch::describe(*m_overview, m_slots, m_location, Platform::clock().now());
+}
+
+qint64 WeatherModel::pictureIndex() const
+{
+    qint64 index = offset();
+    if (hourly())
+        index += Platform::clock().now().toLocalTime().time().hour();
+    return index;
+}
+
+std::optional<Painting> WeatherModel::choosePicture(qint64 offset) const
+{
+    const qint64 index = offset + pictureIndex();
+    // A just-chosen artist's preview is for the picture shown now only.
+    if (offset == 0 && artistPreview)
+        return artistPreview;
+    if (usePhotos() && !photoFolder().isEmpty()) {
+        if (auto photo = pickOwnPhoto(photoFolder(), index))
+            return photo;
+    }
+    if (useMyArtists()) {
+        // Chosen artists are searched in the paintings and the photos, whatever the kind.
+        const auto now = matchWeather() ? weatherNow() : std::nullopt;
+        if (auto work = pickFromArtists(myArtistSet(), now, index, 2))
+            return work;
+    }
+    if (matchWeather()) {
+        if (const auto now = weatherNow())
+            return WeatherMatch::pickPainting(pictureList(pictureKind()), *now, dayIndex() * 7 + index, 8);
+    }
+    return pictureOfTheDay(index, pictureKind());
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/Painting.h"
+#include "pictures/WeatherMatch.h"
 #include "platform/Coordinate.h"
 #include "weather/WeatherValues.h"
 
@@ -159,6 +160,13 @@ public:
     void setRainAlerts(bool value);
     void setLastRainAlert(double value);
     void setFavoriteArtistsRaw(const QString &value);
+
+    // The weather words of the forecast now; nothing without a forecast.
+    std::optional<WeatherMatch::Now> weatherNow() const;
+    // The browse offset, plus the hour when the picture changes hourly.
+    qint64 pictureIndex() const;
+    // The picture for now, or `offset` pictures on (the next one, the other screens).
+    std::optional<Painting> choosePicture(qint64 offset) const;
 
     // Plain state of the picture pipeline and the wallpaper.
     std::optional<Painting> artistPreview;

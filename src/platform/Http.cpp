@@ -72,4 +72,9 @@ QByteArray encodeQueryValue(const QString &value)
     return QUrl::toPercentEncoding(value, "!$'()*+,;:@/?");
 }
 
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http") && !url.host().isEmpty();
+}
+
 } // namespace Http

@@ -50,4 +50,7 @@ QCoro::Task<HttpResponse> get(QUrl url, Options options);
 // A query value encoded as URL components encode it: commas, colons and slashes stay as they are.
 QByteArray encodeQueryValue(const QString &value);
 
+// True for an http or https URL with a host: the only addresses the network layer is given.
+bool isWebAddress(const QUrl &url);
+
 } // namespace Http
