@@ -46,4 +46,9 @@ QUrl reverseGeocoding()
     return baseUrl(QStringLiteral("reverseGeocodingBaseURL"), "https://nominatim.openstreetmap.org");
 }
 
+QUrl radar()
+{
+    return baseUrl(QStringLiteral("radarBaseURL"), "https://opengeo.ncep.noaa.gov");
+}
+
 } // namespace Endpoints

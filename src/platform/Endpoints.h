@@ -16,5 +16,7 @@ QString forecastProviderDomain();
 QString forecastCommercialPrefix();
 QUrl geocoding();
 QUrl reverseGeocoding();
+// The weather radar's map server.
+QUrl radar();
 
 } // namespace Endpoints

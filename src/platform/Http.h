@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <stop_token>
 
 class QNetworkAccessManager;
 
@@ -39,6 +40,8 @@ struct Options
     // The longest time the transfer may go without progress before it fails.
     std::chrono::milliseconds timeout{60000};
     QList<QPair<QByteArray, QByteArray>> headers;
+    // A stop request aborts the transfer, which then fails as a transport error.
+    std::stop_token stop{};
 };
 
 // The one network access of the process; main thread only.
@@ -49,5 +52,11 @@ QCoro::Task<HttpResponse> get(QUrl url, Options options);
 
 // A query value encoded as URL components encode it: commas, colons and slashes stay as they are.
 QByteArray encodeQueryValue(const QString &value);
+
+// Appends "name=value" to an encoded query, both encoded as above.
+void appendQueryItem(QByteArray &query, const QString &name, const QString &value);
+
+// The address with an encoded query put in as it stands.
+QUrl withQuery(QUrl url, const QByteArray &query);
 
 } // namespace Http
