@@ -156,6 +156,15 @@ private Q_SLOTS:
         QVERIFY(m_server->requests().isEmpty());
     }
 
+    void stoppedProbeAsksNothing()
+    {
+        serveFreshFrame(pngReply(pngTile(around(newYorkPixel, wholeWindow, rain))));
+        std::stop_source stop;
+        stop.request_stop();
+        QCOMPARE(finish(NOAARadar::isRainingNow(newYorkLatitude, newYorkLongitude, stop.get_token())), std::nullopt);
+        QVERIFY(m_server->requests().isEmpty());
+    }
+
     void radarTimes_data()
     {
         QTest::addColumn<TestHttpServer::Reply>("reply");
