@@ -294,11 +294,12 @@ void WeatherModel::setUsePhotos(bool value) { store(QStringLiteral("usePhotos"),
 void WeatherModel::setHourly(bool value) { store(QStringLiteral("hourlyPainting"), value); }
 void WeatherModel::setPerDisplay(bool value) { store(QStringLiteral("perDisplay"), value); }
 void WeatherModel::setPictureKind(int value) { store(QStringLiteral("pictureKind"), value); }
+
 void WeatherModel::setRainAlerts(bool value)
 {
     store(QStringLiteral("macRainAlerts"), value);
     if (rainAlerts())
-        Platform::notificationCenter().requestAuthorization();
+        Platform::notificationCenter().requestAuthorization(); // the answer is not awaited
 }
 
 void WeatherModel::setLastRainAlert(double value) { store(QStringLiteral("lastRainAlert"), value); }

@@ -43,6 +43,8 @@ struct Options
     // A stop request aborts the transfer, which then fails as a transport error.
     std::stop_token stop{};
 };
+// Pass Options to a co_awaited get() as a named variable: GCC 12 destroys a braced temporary in a
+// co_await expression twice, which a stop token's shared state does not survive.
 
 // The one network access of the process; main thread only.
 QNetworkAccessManager &manager();

@@ -166,7 +166,7 @@ QCoro::Task<QStringList> fetchRadarTimes(QString regionId, std::stop_token stop)
 {
     QUrl url = serviceURL(regionId);
     url.setQuery(QStringLiteral("service=WMS&version=1.3.0&request=GetCapabilities"));
-    // Named, not braced in the co_await: GCC 12 destroys such a temporary twice.
+    // Named, not braced inside the co_await (see Http::Options).
     const Http::Options options{capabilitiesTimeout, {}, stop};
     HttpResponse response;
     try {
