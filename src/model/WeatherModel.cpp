@@ -5,8 +5,10 @@
 #include "platform/Clock.h"
 #include "platform/Geocoder.h"
 #include "platform/LocationSource.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
+#include "weather/RainOutlook.h"
 #include "weather/WeatherService.h"
 
 #include <QTimer>
@@ -161,8 +163,24 @@ void WeatherModel::refreshPicture()
 {
 }
 
-void WeatherModel::checkRainAlert(const QList<ForecastSlot> &)
+void WeatherModel::checkRainAlert(const QList<ForecastSlot> &newSlots)
 {
+    if (!rainAlerts())
+        return;
+    const std::optional<int> minutes = RainOutlook::alertMinutes(newSlots);
+    if (!minutes)
+        return;
+    // A clock set back behind the last alert holds alerts back until it has passed it again.
+    auto secondsNow = [] { return double(Platform::clock().now().toMSecsSinceEpoch()) / 1000; };
+    if (secondsNow() - lastRainAlert() <= RainOutlook::alertSpacingSeconds)
+        return;
+    setLastRainAlert(secondsNow());
+    Platform::notificationCenter().add(RainOutlook::alert(*minutes, m_place, lastRainAlert()));
+}
+
+QString WeatherModel::rainSummary() const
+{
+    return RainOutlook::summary(m_slots);
 }
 
 bool WeatherModel::isLightLook() const
@@ -267,7 +285,14 @@ void WeatherModel::setUsePhotos(bool value) { store(QStringLiteral("usePhotos"),
 void WeatherModel::setHourly(bool value) { store(QStringLiteral("hourlyPainting"), value); }
 void WeatherModel::setPerDisplay(bool value) { store(QStringLiteral("perDisplay"), value); }
 void WeatherModel::setPictureKind(int value) { store(QStringLiteral("pictureKind"), value); }
-void WeatherModel::setRainAlerts(bool value) { store(QStringLiteral("macRainAlerts"), value); }
+
+void WeatherModel::setRainAlerts(bool value)
+{
+    store(QStringLiteral("macRainAlerts"), value);
+    if (rainAlerts())
+        Platform::notificationCenter().requestAuthorization(); // the answer is not awaited
+}
+
 void WeatherModel::setLastRainAlert(double value) { store(QStringLiteral("lastRainAlert"), value); }
 void WeatherModel::setFavoriteArtistsRaw(const QString &value) { store(QStringLiteral("favoriteArtists"), value); }
 

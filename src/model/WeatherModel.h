@@ -34,6 +34,8 @@ class WeatherModel : public QObject
     Q_PROPERTY(QImage styled READ styled WRITE setStyled NOTIFY styledChanged)
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY statusChanged)
     Q_PROPERTY(std::optional<QString> wallpaperNote READ wallpaperNote WRITE setWallpaperNote NOTIFY wallpaperNoteChanged)
+    // The rain outlook sentence, read from the slots.
+    Q_PROPERTY(QString rainSummary READ rainSummary NOTIFY slotsChanged)
 
     // Stored settings: every read and write goes to the settings store.
     Q_PROPERTY(QString textLook READ textLook WRITE setTextLook NOTIFY settingsChanged)
@@ -81,8 +83,10 @@ public:
 
     // Chooses the picture for now; the picture pipeline does its work here.
     void refreshPicture();
-    // Tests the new slots for rain ahead; the rain alerts do their work here.
+    // Posts a rain alert when rain starts within half an hour, alerts are on, and the last alert
+    // is more than two hours old.
     void checkRainAlert(const QList<ForecastSlot> &newSlots);
+    QString rainSummary() const;
 
     bool isLightLook() const;
     static QSet<QString> artistSet(const QString &stored);

@@ -51,4 +51,9 @@ QString archivesHostMarker()
     return Platform::settings().stringValue(QStringLiteral("archivesHostMarker"), QStringLiteral("archives.gov"));
 }
 
+QUrl radar()
+{
+    return baseUrl(QStringLiteral("radarBaseURL"), "https://opengeo.ncep.noaa.gov");
+}
+
 } // namespace Endpoints

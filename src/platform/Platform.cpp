@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include "FreedesktopNotificationCenter.h"
 #include "GeoClueLocationSource.h"
 #include "IniSettingsStore.h"
 #include "OnlineGeocoder.h"
@@ -15,6 +16,7 @@ std::unique_ptr<Clock> g_clock;
 std::unique_ptr<LocationSource> g_location;
 std::unique_ptr<Geocoder> g_geocoder;
 std::unique_ptr<PackagedData> g_packagedData;
+std::unique_ptr<NotificationCenter> g_notificationCenter;
 
 template<typename Interface, typename Default>
 Interface &orDefault(std::unique_ptr<Interface> &slot)
@@ -31,11 +33,13 @@ Clock &clock() { return orDefault<Clock, SystemClock>(g_clock); }
 LocationSource &location() { return orDefault<LocationSource, GeoClueLocationSource>(g_location); }
 Geocoder &geocoder() { return orDefault<Geocoder, OnlineGeocoder>(g_geocoder); }
 const PackagedData &packagedData() { return orDefault<PackagedData, PackagedData>(g_packagedData); }
+NotificationCenter &notificationCenter() { return orDefault<NotificationCenter, FreedesktopNotificationCenter>(g_notificationCenter); }
 
 void setSettings(std::unique_ptr<SettingsStore> settings) { g_settings = std::move(settings); }
 void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
 void setLocation(std::unique_ptr<LocationSource> location) { g_location = std::move(location); }
 void setGeocoder(std::unique_ptr<Geocoder> geocoder) { g_geocoder = std::move(geocoder); }
 void setPackagedData(std::unique_ptr<PackagedData> data) { g_packagedData = std::move(data); }
+void setNotificationCenter(std::unique_ptr<NotificationCenter> center) { g_notificationCenter = std::move(center); }
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 class Clock;
 class Geocoder;
 class LocationSource;
+class NotificationCenter;
 class PackagedData;
 class SettingsStore;
 
@@ -17,11 +18,13 @@ Clock &clock();
 LocationSource &location();
 Geocoder &geocoder();
 const PackagedData &packagedData();
+NotificationCenter &notificationCenter();
 
 void setSettings(std::unique_ptr<SettingsStore> settings);
 void setClock(std::unique_ptr<Clock> clock);
 void setLocation(std::unique_ptr<LocationSource> location);
 void setGeocoder(std::unique_ptr<Geocoder> geocoder);
 void setPackagedData(std::unique_ptr<PackagedData> data);
+void setNotificationCenter(std::unique_ptr<NotificationCenter> center);
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "ForecastDecoding.h"
 #include "common/Text.h"
+#include "NOAARadar.h"
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
 #include "platform/Http.h"
@@ -21,19 +22,6 @@ constexpr std::chrono::seconds requestTimeout{15};
 QString coordinateText(double value)
 {
     return QString::number(value, 'f', 4);
-}
-
-void appendItem(QByteArray &query, const QString &name, const QString &value)
-{
-    if (!query.isEmpty())
-        query += '&';
-    query += Http::encodeQueryValue(name) + '=' + Http::encodeQueryValue(value);
-}
-
-QUrl withQuery(QUrl url, const QByteArray &query)
-{
-    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
-    return url;
 }
 
 } // namespace
@@ -68,8 +56,8 @@ QUrl authorizedURL(QUrl url, const std::optional<QString> &key)
         url.setPort(commercial.port());
     }
     QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
-    appendItem(query, QStringLiteral("apikey"), *key);
-    return withQuery(url, query);
+    Http::appendQueryItem(query, QStringLiteral("apikey"), *key);
+    return Http::withQuery(url, query);
 }
 
 QUrl requestURL(const QueryItems &extraItems, double latitude, double longitude, const std::optional<QString> &key)
@@ -77,12 +65,12 @@ QUrl requestURL(const QueryItems &extraItems, double latitude, double longitude,
     QUrl url = Endpoints::forecast();
     url.setPath(QStringLiteral("/v1/forecast"));
     QByteArray query;
-    appendItem(query, QStringLiteral("latitude"), coordinateText(latitude));
-    appendItem(query, QStringLiteral("longitude"), coordinateText(longitude));
-    appendItem(query, QStringLiteral("timeformat"), QStringLiteral("unixtime"));
+    Http::appendQueryItem(query, QStringLiteral("latitude"), coordinateText(latitude));
+    Http::appendQueryItem(query, QStringLiteral("longitude"), coordinateText(longitude));
+    Http::appendQueryItem(query, QStringLiteral("timeformat"), QStringLiteral("unixtime"));
     for (const auto &[name, value] : extraItems)
-        appendItem(query, name, value);
-    return authorizedURL(withQuery(url, query), key);
+        Http::appendQueryItem(query, name, value);
+    return authorizedURL(Http::withQuery(url, query), key);
 }
 
 QCoro::Task<QByteArray> performForecastRequest(QueryItems extraItems, double latitude, double longitude)
@@ -125,13 +113,30 @@ QCoro::Task<Overview> fetchForecast(double latitude, double longitude)
 
 QCoro::Task<QList<ForecastSlot>> fetchMinutely(double latitude, double longitude)
 {
+    // The radar probe runs beside the request and may catch rain that the forecast missed.
+    std::stop_source stopProbe;
+    auto probe = NOAARadar::isRainingNow(latitude, longitude, stopProbe.get_token());
+
     const QueryItems items{
         {QStringLiteral("minutely_15"), QStringLiteral("precipitation,weather_code,wind_gusts_10m")},
         {QStringLiteral("forecast_minutely_15"), QStringLiteral("17")},
     };
-    const QByteArray body = co_await performForecastRequest(items, latitude, longitude);
-    // The radar probe joins here: until it gives a verdict, the slots stand as decoded.
-    co_return ForecastDecoding::decodeMinutely(body);
+    QList<ForecastSlot> slots;
+    std::exception_ptr failure;
+    try {
+        const QByteArray body = co_await performForecastRequest(items, latitude, longitude);
+        slots = ForecastDecoding::decodeMinutely(body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Without slots the verdict is of no use: the probe is stopped and waited for.
+        stopProbe.request_stop();
+        co_await std::move(probe);
+        std::rethrow_exception(failure);
+    }
+    const std::optional<bool> verdict = co_await std::move(probe);
+    co_return NOAARadar::boostSlots(slots, verdict);
 }
 
 } // namespace WeatherService

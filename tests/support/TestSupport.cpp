@@ -3,6 +3,7 @@
 #include "FakeClock.h"
 #include "FakeGeocoder.h"
 #include "FakeLocationSource.h"
+#include "FakeNotificationCenter.h"
 #include "MemorySettingsStore.h"
 #include "platform/Platform.h"
 
@@ -18,11 +19,13 @@ Fakes installFakes()
     auto clock = std::make_unique<FakeClock>();
     auto location = std::make_unique<FakeLocationSource>();
     auto geocoder = std::make_unique<FakeGeocoder>();
-    Fakes fakes{settings.get(), clock.get(), location.get(), geocoder.get()};
+    auto notifications = std::make_unique<FakeNotificationCenter>();
+    Fakes fakes{settings.get(), clock.get(), location.get(), geocoder.get(), notifications.get()};
     Platform::setSettings(std::move(settings));
     Platform::setClock(std::move(clock));
     Platform::setLocation(std::move(location));
     Platform::setGeocoder(std::move(geocoder));
+    Platform::setNotificationCenter(std::move(notifications));
     return fakes;
 }
 

@@ -12,6 +12,7 @@
 class FakeClock;
 class FakeGeocoder;
 class FakeLocationSource;
+class FakeNotificationCenter;
 class MemorySettingsStore;
 
 // The fakes installed in place of the platform services; the platform owns them.
@@ -21,6 +22,7 @@ struct Fakes
     FakeClock *clock;
     FakeLocationSource *location;
     FakeGeocoder *geocoder;
+    FakeNotificationCenter *notifications;
 };
 
 Fakes installFakes();
