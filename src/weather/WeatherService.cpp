@@ -76,10 +76,11 @@ QUrl requestURL(const QueryItems &extraItems, double latitude, double longitude,
 QCoro::Task<QByteArray> performForecastRequest(QueryItems extraItems, double latitude, double longitude)
 {
     const QUrl url = requestURL(extraItems, latitude, longitude, configuredAPIKey());
+    const Http::Options options{requestTimeout, {}, {}};
     std::exception_ptr lastError;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         try {
-            const HttpResponse response = co_await Http::get(url, {requestTimeout, {}});
+            const HttpResponse response = co_await Http::get(url, options);
             if (response.status == 200)
                 co_return response.body;
             lastError = std::make_exception_ptr(NetworkError(

@@ -26,6 +26,11 @@ Fakes installFakes()
     Platform::setLocation(std::move(location));
     Platform::setGeocoder(std::move(geocoder));
     Platform::setNotificationCenter(std::move(notifications));
+    // Every online service points at a closed local port until a test serves it, so that no test
+    // can reach the real service by accident.
+    for (const char *key : {"forecastBaseURL", "commercialForecastBaseURL", "geocodingBaseURL",
+                            "reverseGeocodingBaseURL", "radarBaseURL"})
+        fakes.settings->setValue(QString::fromLatin1(key), QStringLiteral("http://127.0.0.1:9"));
     return fakes;
 }
 
