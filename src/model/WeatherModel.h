@@ -87,6 +87,14 @@ public:
     // is more than two hours old.
     void checkRainAlert(const QList<ForecastSlot> &newSlots);
     QString rainSummary() const;
+    // Puts the current picture on the desktop; the wallpaper files do their work here.
+    void setWallpaper();
+
+    // Moves and zooms the current picture and remembers both for it; each position slider passes
+    // only its own value.
+    void setFocus(std::optional<double> x, std::optional<double> y, std::optional<double> zoom);
+    // Forgets the current picture's saved focus and zoom, and finds its focus again.
+    void resetFocus();
 
     bool isLightLook() const;
     static QSet<QString> artistSet(const QString &stored);
@@ -198,6 +206,7 @@ private:
     bool demoPlacePresent() const;
     void handleLocationUpdate(Coordinate coordinate);
     QCoro::Task<> handleLocationFailure();
+    QCoro::Task<> detectFocusAgain(Painting painting, QImage image);
     void store(const QString &key, const QVariant &value);
 
     QString m_place;

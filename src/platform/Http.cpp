@@ -11,6 +11,8 @@
 
 #include <QScopeGuard>
 
+#include <memory>
+
 NetworkError::NetworkError(Kind kind, const QString &detail)
     : std::runtime_error(detail.toStdString())
     , m_kind(kind)
@@ -53,8 +55,23 @@ QCoro::Task<HttpResponse> get(QUrl url, Options options)
     QObject::connect(reply, &QNetworkReply::downloadProgress, watchdog, qOverload<>(&QTimer::start));
     QObject::connect(reply, &QNetworkReply::uploadProgress, watchdog, qOverload<>(&QTimer::start));
     watchdog->start();
+
+    // The declared length is known with the first progress; a body without one is counted as it comes.
+    const auto tooLarge = std::make_shared<bool>(false);
+    if (options.maxBodySize > 0) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [reply, tooLarge, limit = options.maxBodySize](qint64 received, qint64 total) {
+                             if (!*tooLarge && (received > limit || total > limit)) {
+                                 *tooLarge = true;
+                                 reply->abort();
+                             }
+                         });
+    }
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
+
+    if (*tooLarge)
+        throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("answer too large"));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Errors below 200 are the connection's own (refused, closed mid-body, timed out, proxy);

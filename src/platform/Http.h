@@ -42,6 +42,8 @@ struct Options
     QList<QPair<QByteArray, QByteArray>> headers;
     // A stop request aborts the transfer, which then fails as a transport error.
     std::stop_token stop{};
+    // A body larger than this many bytes is abandoned with a NetworkError; 0 takes any size.
+    qint64 maxBodySize = 0;
 };
 // Pass Options to a co_awaited get() as a named variable: GCC 12 destroys a braced temporary in a
 // co_await expression twice, which a stop token's shared state does not survive.

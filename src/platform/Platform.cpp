@@ -2,6 +2,7 @@
 
 #include "FreedesktopNotificationCenter.h"
 #include "GeoClueLocationSource.h"
+#include "HaarFaceDetector.h"
 #include "IniSettingsStore.h"
 #include "OnlineGeocoder.h"
 #include "PackagedData.h"
@@ -17,6 +18,7 @@ std::unique_ptr<LocationSource> g_location;
 std::unique_ptr<Geocoder> g_geocoder;
 std::unique_ptr<PackagedData> g_packagedData;
 std::unique_ptr<NotificationCenter> g_notificationCenter;
+std::unique_ptr<FaceDetector> g_faceDetector;
 
 template<typename Interface, typename Default>
 Interface &orDefault(std::unique_ptr<Interface> &slot)
@@ -34,6 +36,7 @@ LocationSource &location() { return orDefault<LocationSource, GeoClueLocationSou
 Geocoder &geocoder() { return orDefault<Geocoder, OnlineGeocoder>(g_geocoder); }
 const PackagedData &packagedData() { return orDefault<PackagedData, PackagedData>(g_packagedData); }
 NotificationCenter &notificationCenter() { return orDefault<NotificationCenter, FreedesktopNotificationCenter>(g_notificationCenter); }
+FaceDetector &faceDetector() { return orDefault<FaceDetector, HaarFaceDetector>(g_faceDetector); }
 
 void setSettings(std::unique_ptr<SettingsStore> settings) { g_settings = std::move(settings); }
 void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
@@ -41,5 +44,6 @@ void setLocation(std::unique_ptr<LocationSource> location) { g_location = std::m
 void setGeocoder(std::unique_ptr<Geocoder> geocoder) { g_geocoder = std::move(geocoder); }
 void setPackagedData(std::unique_ptr<PackagedData> data) { g_packagedData = std::move(data); }
 void setNotificationCenter(std::unique_ptr<NotificationCenter> center) { g_notificationCenter = std::move(center); }
+void setFaceDetector(std::unique_ptr<FaceDetector> detector) { g_faceDetector = std::move(detector); }
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include <memory>
 
 class Clock;
+class FaceDetector;
 class Geocoder;
 class LocationSource;
 class NotificationCenter;
@@ -19,6 +20,8 @@ LocationSource &location();
 Geocoder &geocoder();
 const PackagedData &packagedData();
 NotificationCenter &notificationCenter();
+// Worker threads use it: take the reference on the main thread first.
+FaceDetector &faceDetector();
 
 void setSettings(std::unique_ptr<SettingsStore> settings);
 void setClock(std::unique_ptr<Clock> clock);
@@ -26,5 +29,6 @@ void setLocation(std::unique_ptr<LocationSource> location);
 void setGeocoder(std::unique_ptr<Geocoder> geocoder);
 void setPackagedData(std::unique_ptr<PackagedData> data);
 void setNotificationCenter(std::unique_ptr<NotificationCenter> center);
+void setFaceDetector(std::unique_ptr<FaceDetector> detector);
 
 } // namespace Platform

@@ -1,0 +1,110 @@
+#include "ImageCache.h"
+
+#include "platform/Http.h"
+
+#include <QBuffer>
+#include <QCoroFuture>
+#include <QDir>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtConcurrentRun>
+
+#include <chrono>
+#include <optional>
+
+namespace {
+
+constexpr int longestSide = 3200;
+constexpr int jpegQuality = 90;
+constexpr std::chrono::seconds downloadTimeout{60};
+// No picture of the catalogs comes near this; a larger answer is not a picture we want.
+constexpr qint64 largestDownload = 64 * 1024 * 1024;
+
+// The first image of the source, upright, reduced to the longest side allowed; a smaller one keeps
+// its size. The reader scales while decoding where the format allows it.
+QImage readReduced(QImageReader &reader)
+{
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > longestSide)
+        reader.setScaledSize(size.scaled(longestSide, longestSide, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (!image.isNull() && std::max(image.width(), image.height()) > longestSide)
+        image = image.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QImage readCached(const QString &path)
+{
+    return QImageReader(path).read();
+}
+
+// Written to a temporary file that replaces the cache file in one step: a reader never sees half a
+// file, and two loads of the same work leave one complete file.
+void writeCache(const QImage &image, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(jpegQuality);
+    if (writer.write(image))
+        file.commit();
+}
+
+QImage reduceAndCache(const QByteArray &body, const QString &cachePath)
+{
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QImage image = readReduced(reader);
+    if (!image.isNull())
+        writeCache(image, cachePath);
+    return image;
+}
+
+QCoro::Task<std::optional<HttpResponse>> download(QUrl url)
+{
+    try {
+        co_return co_await Http::get(url, {downloadTimeout, {}, largestDownload});
+    } catch (const NetworkError &) {
+        co_return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString paintingsCacheFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Pelmora/Paintings");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QCoro::Task<QImage> loadImage(Painting painting)
+{
+    if (painting.isPhoto) {
+        if (!painting.url.isLocalFile())
+            co_return QImage();
+        const QString path = painting.url.toLocalFile();
+        co_return co_await QtConcurrent::run([path] {
+            QImageReader reader(path);
+            return readReduced(reader);
+        });
+    }
+
+    const QString cachePath = paintingsCacheFolder() + u'/' + QString::number(painting.id) + QStringLiteral(".jpg");
+    const QImage cached = co_await QtConcurrent::run(readCached, cachePath);
+    if (!cached.isNull())
+        co_return cached;
+
+    const std::optional<HttpResponse> response = co_await download(painting.url);
+    // An error page is no picture, even when it happens to be an image.
+    if (!response || response->status < 200 || response->status > 299)
+        co_return QImage();
+    co_return co_await QtConcurrent::run(reduceAndCache, response->body, cachePath);
+}
