@@ -41,12 +41,14 @@ QPointF focusOfFaces(const QList<DetectedFace> &detected)
 QCoro::Task<QPointF> faceFocus(QImage image)
 {
     FaceDetector &detector = Platform::faceDetector();
-    co_return co_await QtConcurrent::run([&detector, image] { return focusOfFaces(detector.detect(image)); });
+    const QPointF focus = co_await QtConcurrent::run([&detector, image] { return focusOfFaces(detector.detect(image)); });
+    co_return focus;
 }
 
 QCoro::Task<QPointF> focusPoint(QImage image, qint64 id)
 {
-    if (const std::optional<QPointF> known = DetectedFocus::value(id))
+    const std::optional<QPointF> known = DetectedFocus::value(id);
+    if (known)
         co_return *known;
     const QPointF found = co_await faceFocus(image);
     DetectedFocus::insert(id, found);

@@ -69,10 +69,40 @@ QImage reduceAndCache(const QByteArray &body, const QString &cachePath)
 QCoro::Task<std::optional<HttpResponse>> download(QUrl url)
 {
     try {
-        co_return co_await Http::get(url, {downloadTimeout, {}, largestDownload});
+        const HttpResponse response = co_await Http::get(url, {downloadTimeout, {}, largestDownload});
+        co_return response;
     } catch (const NetworkError &) {
         co_return std::nullopt;
     }
+}
+
+QImage readPhotoFile(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return {};
+    QImageReader reader(url.toLocalFile());
+    return readReduced(reader);
+}
+
+QCoro::Task<QImage> readPhoto(QUrl url)
+{
+    const QImage image = co_await QtConcurrent::run(readPhotoFile, url);
+    co_return image;
+}
+
+QCoro::Task<QImage> loadCatalogWork(Painting painting)
+{
+    const QString cachePath = paintingsCacheFolder() + u'/' + QString::number(painting.id) + QStringLiteral(".jpg");
+    const QImage cached = co_await QtConcurrent::run(readCached, cachePath);
+    if (!cached.isNull())
+        co_return cached;
+
+    const std::optional<HttpResponse> response = co_await download(painting.url);
+    // An error page is no picture, even when it happens to be an image.
+    if (!response || response->status < 200 || response->status > 299)
+        co_return QImage();
+    const QImage image = co_await QtConcurrent::run(reduceAndCache, response->body, cachePath);
+    co_return image;
 }
 
 } // namespace
@@ -87,24 +117,5 @@ QString paintingsCacheFolder()
 
 QCoro::Task<QImage> loadImage(Painting painting)
 {
-    if (painting.isPhoto) {
-        if (!painting.url.isLocalFile())
-            co_return QImage();
-        const QString path = painting.url.toLocalFile();
-        co_return co_await QtConcurrent::run([path] {
-            QImageReader reader(path);
-            return readReduced(reader);
-        });
-    }
-
-    const QString cachePath = paintingsCacheFolder() + u'/' + QString::number(painting.id) + QStringLiteral(".jpg");
-    const QImage cached = co_await QtConcurrent::run(readCached, cachePath);
-    if (!cached.isNull())
-        co_return cached;
-
-    const std::optional<HttpResponse> response = co_await download(painting.url);
-    // An error page is no picture, even when it happens to be an image.
-    if (!response || response->status < 200 || response->status > 299)
-        co_return QImage();
-    co_return co_await QtConcurrent::run(reduceAndCache, response->body, cachePath);
+    return painting.isPhoto ? readPhoto(painting.url) : loadCatalogWork(painting);
 }

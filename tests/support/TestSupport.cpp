@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "FakeClock.h"
+#include "FakeFaceDetector.h"
 #include "FakeGeocoder.h"
 #include "FakeLocationSource.h"
 #include "FakeNotificationCenter.h"
@@ -20,12 +21,14 @@ Fakes installFakes()
     auto location = std::make_unique<FakeLocationSource>();
     auto geocoder = std::make_unique<FakeGeocoder>();
     auto notifications = std::make_unique<FakeNotificationCenter>();
-    Fakes fakes{settings.get(), clock.get(), location.get(), geocoder.get(), notifications.get()};
+    auto faceDetector = std::make_unique<FakeFaceDetector>();
+    Fakes fakes{settings.get(), clock.get(), location.get(), geocoder.get(), notifications.get(), faceDetector.get()};
     Platform::setSettings(std::move(settings));
     Platform::setClock(std::move(clock));
     Platform::setLocation(std::move(location));
     Platform::setGeocoder(std::move(geocoder));
     Platform::setNotificationCenter(std::move(notifications));
+    Platform::setFaceDetector(std::move(faceDetector));
     // Every online service points at a closed local port until a test serves it, so that no test
     // can reach the real service by accident.
     for (const char *key : {"forecastBaseURL", "commercialForecastBaseURL", "geocodingBaseURL",

@@ -10,6 +10,7 @@
 #include <optional>
 
 class FakeClock;
+class FakeFaceDetector;
 class FakeGeocoder;
 class FakeLocationSource;
 class FakeNotificationCenter;
@@ -23,6 +24,7 @@ struct Fakes
     FakeLocationSource *location;
     FakeGeocoder *geocoder;
     FakeNotificationCenter *notifications;
+    FakeFaceDetector *faceDetector;
 };
 
 Fakes installFakes();

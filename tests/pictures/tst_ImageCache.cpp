@@ -1,0 +1,219 @@
+#include "TestHttpServer.h"
+#include "TestSupport.h"
+#include "pictures/ImageCache.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray jpeg(const QImage &image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.write(image);
+    return buffer.data();
+}
+
+QByteArray jpegOfSize(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(90, 140, 60));
+    return jpeg(image);
+}
+
+// A JPEG whose EXIF orientation asks viewers to turn it 90° clockwise.
+QByteArray turnedClockwise(const QByteArray &jpeg)
+{
+    static const char exif[] = "\xFF\xE1\x00\x22"
+                               "Exif\x00\x00"
+                               "MM\x00\x2A\x00\x00\x00\x08"
+                               "\x00\x01"
+                               "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                               "\x00\x00\x00\x00";
+    return jpeg.left(2) + QByteArray(exif, sizeof exif - 1) + jpeg.mid(2);
+}
+
+QString cacheFile(qint64 id)
+{
+    return paintingsCacheFolder() + QStringLiteral("/%1.jpg").arg(id);
+}
+
+QSize storedSize(qint64 id)
+{
+    return QImageReader(cacheFile(id)).size();
+}
+
+} // namespace
+
+class TestImageCache : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHttpServer> m_server;
+
+    Painting work(qint64 id)
+    {
+        Painting p;
+        p.id = id;
+        p.title = QStringLiteral("Work %1").arg(id);
+        p.url = m_server->baseUrl().resolved(QUrl(QStringLiteral("/art/%1.jpg").arg(id)));
+        return p;
+    }
+
+    int requestsFor(qint64 id) const
+    {
+        return int(m_server->requests(QStringLiteral("/art/%1.jpg").arg(id)).size());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        installFakes();
+        m_server = std::make_unique<TestHttpServer>();
+    }
+
+    void cacheFolderIsMade()
+    {
+        const QString folder = paintingsCacheFolder();
+        QCOMPARE(folder, qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pelmora/Paintings"));
+        QVERIFY(QDir(folder).exists());
+    }
+
+    void cachedWorkSendsNoRequest()
+    {
+        QFile file(cacheFile(1));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(jpegOfSize({120, 80}));
+        file.close();
+        m_server->reply(QStringLiteral("/art/1.jpg"), {200, "image/jpeg", jpegOfSize({800, 600})});
+
+        const QImage image = finish(loadImage(work(1)));
+        QCOMPARE(image.size(), QSize(120, 80));
+        QCOMPARE(requestsFor(1), 0);
+    }
+
+    // Downloads are reduced to 3200 pixels on the longer side, stored, and the stored copy serves
+    // the next load without a request.
+    void downloadsAreReducedAndCached_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QByteArray>("cachedBefore");
+        QTest::addColumn<QSize>("served");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("large, kept in proportion") << qint64(2) << QByteArray() << QSize(6000, 4000) << QSize(3200, 2133);
+        QTest::newRow("tall") << qint64(3) << QByteArray() << QSize(1000, 4000) << QSize(800, 3200);
+        QTest::newRow("small, kept") << qint64(4) << QByteArray() << QSize(800, 600) << QSize(800, 600);
+        QTest::newRow("empty cache file") << qint64(5) << QByteArray("") << QSize(800, 600) << QSize(800, 600);
+        QTest::newRow("damaged cache file") << qint64(6) << QByteArray("\xFF\xD8 no longer a picture")
+                                            << QSize(800, 600) << QSize(800, 600);
+    }
+
+    void downloadsAreReducedAndCached()
+    {
+        QFETCH(qint64, id);
+        QFETCH(QByteArray, cachedBefore);
+        QFETCH(QSize, served);
+        QFETCH(QSize, expected);
+        if (!cachedBefore.isNull()) {
+            QFile file(cacheFile(id));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(cachedBefore);
+        }
+        m_server->reply(QStringLiteral("/art/%1.jpg").arg(id), {200, "image/jpeg", jpegOfSize(served)});
+
+        QCOMPARE(finish(loadImage(work(id))).size(), expected);
+        QCOMPARE(storedSize(id), expected);
+        QCOMPARE(finish(loadImage(work(id))).size(), expected);
+        QCOMPARE(requestsFor(id), 1);
+    }
+
+    // Any failure gives no image and leaves no file, so the next load tries again.
+    void failedDownloadsAreNotCached_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("error page") << 404 << QByteArray("text/html") << QByteArray("<html>Not found</html>");
+        QTest::newRow("picture under an error status") << 500 << QByteArray("image/jpeg") << jpegOfSize({800, 600});
+        QTest::newRow("redirect status with a picture") << 304 << QByteArray("image/jpeg") << jpegOfSize({800, 600});
+        QTest::newRow("not a picture") << 200 << QByteArray("text/html") << QByteArray("<html>Sign in</html>");
+        QTest::newRow("larger than 64 MB") << 200 << QByteArray("image/jpeg")
+                                           << QByteArray(64 * 1024 * 1024 + 1, '\0');
+    }
+
+    void failedDownloadsAreNotCached()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        const qint64 id = 100 + QTest::currentDataTag()[0];
+        QFile::remove(cacheFile(id));
+        m_server->reply(QStringLiteral("/art/%1.jpg").arg(id), {status, contentType, body});
+
+        QVERIFY(finish(loadImage(work(id))).isNull());
+        QVERIFY(!QFile::exists(cacheFile(id)));
+        QCOMPARE(requestsFor(id), 1);
+    }
+
+    void unreachableServerGivesNoImage()
+    {
+        Painting p = work(7);
+        p.url = QUrl(QStringLiteral("http://127.0.0.1:1/art/7.jpg"));
+        QVERIFY(finish(loadImage(p)).isNull());
+        QVERIFY(!QFile::exists(cacheFile(7)));
+    }
+
+    void ownPhotoComesUprightAndUncached()
+    {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                image.setPixel(x, y, qRgb(255, 0, 0));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("photo.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(turnedClockwise(jpeg(image)));
+        file.close();
+
+        Painting photo;
+        photo.id = 8;
+        photo.artist = QStringLiteral("Your photo");
+        photo.url = QUrl::fromLocalFile(path);
+        photo.isPhoto = true;
+        const QImage loaded = finish(loadImage(photo));
+        // Turned clockwise, the red left half is now on top.
+        QCOMPARE(loaded.size(), QSize(20, 40));
+        QVERIFY(qRed(loaded.pixel(10, 5)) > 200 && qBlue(loaded.pixel(10, 5)) < 60);
+        QVERIFY(qBlue(loaded.pixel(10, 35)) > 200 && qRed(loaded.pixel(10, 35)) < 60);
+        QVERIFY(!QFile::exists(cacheFile(8)));
+
+        photo.url = QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.jpg")));
+        QVERIFY(finish(loadImage(photo)).isNull());
+    }
+
+    void largeOwnPhotoIsReduced()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("large.png"));
+        QImage image(4000, 1000, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QVERIFY(image.save(path));
+        Painting photo;
+        photo.id = 9;
+        photo.url = QUrl::fromLocalFile(path);
+        photo.isPhoto = true;
+        QCOMPARE(finish(loadImage(photo)).size(), QSize(3200, 800));
+        QVERIFY(!QFile::exists(cacheFile(9)));
+    }
+};
+
+PELMORA_TEST_MAIN(QGuiApplication, TestImageCache)
+#include "tst_ImageCache.moc"
