@@ -36,12 +36,17 @@ QPointF focusOfFaces(const QList<DetectedFace> &detected)
     return {main.center().x(), std::clamp(y, 0.0, 1.0)};
 }
 
+QPointF detectFocus(FaceDetector *detector, const QImage &image)
+{
+    return focusOfFaces(detector->detect(image));
+}
+
 } // namespace
 
 QCoro::Task<QPointF> faceFocus(QImage image)
 {
-    FaceDetector &detector = Platform::faceDetector();
-    const QPointF focus = co_await QtConcurrent::run([&detector, image] { return focusOfFaces(detector.detect(image)); });
+    QFuture<QPointF> detection = QtConcurrent::run(detectFocus, &Platform::faceDetector(), image);
+    const QPointF focus = co_await detection;
     co_return focus;
 }
 

@@ -24,7 +24,8 @@ void writeOverrides(const QJsonObject &overrides)
                                   QString::fromUtf8(QJsonDocument(overrides).toJson(QJsonDocument::Compact)));
 }
 
-// The numbers of a picture's entry; empty unless the entry is a list of numbers only.
+// The numbers of a picture's entry; empty unless the entry is a list of numbers only. JSON writes a
+// number that is not finite as null, so null reads back as NaN.
 QList<double> entryOf(qint64 id)
 {
     const QJsonValue entry = readOverrides().value(QString::number(id));
@@ -32,9 +33,12 @@ QList<double> entryOf(qint64 id)
         return {};
     QList<double> numbers;
     for (const QJsonValue &item : entry.toArray()) {
-        if (!item.isDouble())
+        if (item.isNull())
+            numbers.append(qQNaN());
+        else if (item.isDouble())
+            numbers.append(item.toDouble());
+        else
             return {};
-        numbers.append(item.toDouble());
     }
     return numbers;
 }

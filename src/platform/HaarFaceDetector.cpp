@@ -1,5 +1,6 @@
 #include "HaarFaceDetector.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <opencv2/imgproc.hpp>
@@ -56,8 +57,9 @@ QList<DetectedFace> HaarFaceDetector::detect(const QImage &image)
         try {
             if (!m_loaded) {
                 m_loaded = true;
+                // Checked first: OpenCV reports a missing file on the terminal.
                 m_cascade = std::make_unique<cv::CascadeClassifier>();
-                if (!m_cascade->load(m_cascadePath.toStdString()))
+                if (!QFileInfo::exists(m_cascadePath) || !m_cascade->load(m_cascadePath.toStdString()))
                     m_cascade.reset();
             }
             if (!m_cascade)
