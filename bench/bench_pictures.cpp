@@ -1,0 +1,146 @@
+// The picture work of every refresh: loading, styling, face detection and composing wallpapers.
+#include "TestHttpServer.h"
+#include "TestSupport.h"
+#include "pictures/ArtStyle.h"
+#include "pictures/ImageCache.h"
+#include "pictures/ImageLuminance.h"
+#include "pictures/WallpaperArt.h"
+#include "platform/HaarFaceDetector.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace {
+
+// A photograph-like picture: smooth gradients with fine detail, so that JPEG has work to do.
+QImage scene(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 state = 7;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int grain = int(state >> 28) - 8;
+            row[x] = qRgb(qBound(0, x * 255 / size.width() + grain, 255), qBound(0, y * 255 / size.height() + grain, 255),
+                          qBound(0, ((x / 40 + y / 40) % 2) * 120 + 60 + grain, 255));
+        }
+    }
+    return image;
+}
+
+QByteArray jpeg(const QImage &image, int quality)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.write(image);
+    return buffer.data();
+}
+
+} // namespace
+
+class BenchPictures : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHttpServer> m_server;
+    Painting m_work;
+    QImage m_picture; // as loaded: 3200 × 2133
+
+    QString cacheFile() const { return paintingsCacheFolder() + QStringLiteral("/%1.jpg").arg(m_work.id); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installFakes();
+        m_server = std::make_unique<TestHttpServer>();
+        const QByteArray body = jpeg(scene({6000, 4000}), 90);
+        qInfo("served JPEG: 6000 × 4000, %.1f MB", body.size() / 1e6);
+        m_server->reply(QStringLiteral("/work.jpg"), {200, "image/jpeg", body});
+        m_work.id = 4242;
+        m_work.url = m_server->baseUrl().resolved(QUrl(QStringLiteral("/work.jpg")));
+        QFile::remove(cacheFile());
+        m_picture = finish(loadImage(m_work));
+        QCOMPARE(m_picture.size(), QSize(3200, 2133));
+    }
+
+    void coldLoad()
+    {
+        QBENCHMARK {
+            QFile::remove(cacheFile());
+            finish(loadImage(m_work));
+        }
+    }
+
+    void warmLoad()
+    {
+        QBENCHMARK {
+            finish(loadImage(m_work));
+        }
+    }
+
+    void warmLoadAndStyle()
+    {
+        QBENCHMARK {
+            applyStyle(finish(loadImage(m_work)), ArtStyle::vivid);
+        }
+    }
+
+    void styleOneThread()
+    {
+        QBENCHMARK {
+            applyStyle(m_picture, ArtStyle::vivid, 1);
+        }
+    }
+
+    void styleAllThreads()
+    {
+        QBENCHMARK {
+            applyStyle(m_picture, ArtStyle::vivid);
+        }
+    }
+
+    void luminance()
+    {
+        QBENCHMARK {
+            imageLuminance(m_picture);
+        }
+    }
+
+    void renderAndEncode_data()
+    {
+        QTest::addColumn<QSizeF>("screen");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1920x1080x1") << QSizeF(1920, 1080) << 1.0;
+        QTest::newRow("2560x1440x2") << QSizeF(2560, 1440) << 2.0;
+        QTest::newRow("3840x2160x1") << QSizeF(3840, 2160) << 1.0;
+    }
+
+    void renderAndEncode()
+    {
+        QFETCH(QSizeF, screen);
+        QFETCH(qreal, scale);
+        const WallpaperArt art(m_picture, m_work, screen, false);
+        QBENCHMARK {
+            jpeg(art.render(scale), 90);
+        }
+    }
+
+    void faceDetection()
+    {
+        HaarFaceDetector detector;
+        const QImage portrait = QImage::fromData(fixture(QStringLiteral("portrait.jpg")))
+                                    .scaled(1000, 1000, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        detector.detect(portrait); // loads the cascade
+        QBENCHMARK {
+            detector.detect(portrait);
+        }
+    }
+};
+
+PELMORA_TEST_MAIN(QGuiApplication, BenchPictures)
+#include "bench_pictures.moc"
