@@ -68,8 +68,10 @@ QImage reduceAndCache(const QByteArray &body, const QString &cachePath)
 
 QCoro::Task<std::optional<HttpResponse>> download(QUrl url)
 {
+    // Named, not braced inside the co_await (see Http::Options).
+    const Http::Options options{downloadTimeout, {}, {}, largestDownload};
     try {
-        const HttpResponse response = co_await Http::get(url, {downloadTimeout, {}, largestDownload});
+        const HttpResponse response = co_await Http::get(url, options);
         co_return response;
     } catch (const NetworkError &) {
         co_return std::nullopt;
