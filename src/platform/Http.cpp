@@ -56,14 +56,15 @@ QCoro::Task<HttpResponse> get(QUrl url, Options options)
     QObject::connect(reply, &QNetworkReply::uploadProgress, watchdog, qOverload<>(&QTimer::start));
     watchdog->start();
 
-    // The declared length is known with the first progress; a body without one is counted as it comes.
+    // The declared length is known with the first progress; a body without one is counted as it
+    // comes. The abort waits for the next turn of the event loop, as a stop request's does.
     const auto tooLarge = std::make_shared<bool>(false);
     if (options.maxBodySize > 0) {
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                          [reply, tooLarge, limit = options.maxBodySize](qint64 received, qint64 total) {
                              if (!*tooLarge && (received > limit || total > limit)) {
                                  *tooLarge = true;
-                                 reply->abort();
+                                 QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
                              }
                          });
     }

@@ -143,8 +143,9 @@ private Q_SLOTS:
         QTest::newRow("picture under an error status") << 500 << QByteArray("image/jpeg") << jpegOfSize({800, 600});
         QTest::newRow("redirect status with a picture") << 304 << QByteArray("image/jpeg") << jpegOfSize({800, 600});
         QTest::newRow("not a picture") << 200 << QByteArray("text/html") << QByteArray("<html>Sign in</html>");
+        // A picture that decodes, padded past the limit: decoders ignore what follows its end.
         QTest::newRow("larger than 64 MB") << 200 << QByteArray("image/jpeg")
-                                           << QByteArray(64 * 1024 * 1024 + 1, '\0');
+                                           << jpegOfSize({800, 600}) + QByteArray(64 * 1024 * 1024, '\0');
     }
 
     void failedDownloadsAreNotCached()
