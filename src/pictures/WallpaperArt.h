@@ -19,9 +19,6 @@ public:
     // An image of size × scale pixels, with `scale` as its device pixel ratio.
     QImage render(qreal scale) const;
 
-    QPointF focus() const { return m_focus; }
-    double zoom() const { return m_zoom; }
-
 private:
     QImage m_image;
     QSizeF m_size;

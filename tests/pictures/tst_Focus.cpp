@@ -280,9 +280,7 @@ private Q_SLOTS:
         m_fakes.settings->setValue(QStringLiteral("shadeOverall"), 0.5);
         m_fakes.settings->setValue(QStringLiteral("shadeEdges"), 0.0);
         m_fakes.settings->setValue(QStringLiteral("shadeText"), 0.0);
-        const WallpaperArt art(quarters(100), painting, {100, 100}, false);
-        QCOMPARE(art.zoom(), 2.0);
-        const QImage rendered = art.render(1);
+        const QImage rendered = WallpaperArt(quarters(100), painting, {100, 100}, false).render(1);
         // Zoomed twice into the top-left corner: red everywhere, under a half-black tint.
         QCOMPARE(rendered.size(), QSize(100, 100));
         QVERIFY(std::abs(qRed(rendered.pixel(90, 90)) - 128) <= 1);
