@@ -5,6 +5,8 @@
 #include "OnlineGeocoder.h"
 #include "PackagedData.h"
 #include "SystemClock.h"
+#include "DesktopPictures.h"
+#include "QtScreens.h"
 
 namespace Platform {
 
@@ -15,6 +17,8 @@ std::unique_ptr<Clock> g_clock;
 std::unique_ptr<LocationSource> g_location;
 std::unique_ptr<Geocoder> g_geocoder;
 std::unique_ptr<PackagedData> g_packagedData;
+std::unique_ptr<Screens> g_screens;
+std::unique_ptr<DesktopPictures> g_desktopPictures;
 
 template<typename Interface, typename Default>
 Interface &orDefault(std::unique_ptr<Interface> &slot)
@@ -31,11 +35,21 @@ Clock &clock() { return orDefault<Clock, SystemClock>(g_clock); }
 LocationSource &location() { return orDefault<LocationSource, GeoClueLocationSource>(g_location); }
 Geocoder &geocoder() { return orDefault<Geocoder, OnlineGeocoder>(g_geocoder); }
 const PackagedData &packagedData() { return orDefault<PackagedData, PackagedData>(g_packagedData); }
+Screens &screens() { return orDefault<Screens, QtScreens>(g_screens); }
+
+DesktopPictures &desktopPictures()
+{
+    if (!g_desktopPictures)
+        g_desktopPictures = DesktopPictures::forThisSession();
+    return *g_desktopPictures;
+}
 
 void setSettings(std::unique_ptr<SettingsStore> settings) { g_settings = std::move(settings); }
 void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
 void setLocation(std::unique_ptr<LocationSource> location) { g_location = std::move(location); }
 void setGeocoder(std::unique_ptr<Geocoder> geocoder) { g_geocoder = std::move(geocoder); }
 void setPackagedData(std::unique_ptr<PackagedData> data) { g_packagedData = std::move(data); }
+void setScreens(std::unique_ptr<Screens> screens) { g_screens = std::move(screens); }
+void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures) { g_desktopPictures = std::move(pictures); }
 
 } // namespace Platform

@@ -3,9 +3,11 @@
 #include <memory>
 
 class Clock;
+class DesktopPictures;
 class Geocoder;
 class LocationSource;
 class PackagedData;
+class Screens;
 class SettingsStore;
 
 // The platform services the rest of the program reaches. The program uses the Linux back-ends,
@@ -17,11 +19,15 @@ Clock &clock();
 LocationSource &location();
 Geocoder &geocoder();
 const PackagedData &packagedData();
+Screens &screens();
+DesktopPictures &desktopPictures();
 
 void setSettings(std::unique_ptr<SettingsStore> settings);
 void setClock(std::unique_ptr<Clock> clock);
 void setLocation(std::unique_ptr<LocationSource> location);
 void setGeocoder(std::unique_ptr<Geocoder> geocoder);
 void setPackagedData(std::unique_ptr<PackagedData> data);
+void setScreens(std::unique_ptr<Screens> screens);
+void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures);
 
 } // namespace Platform

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
 #include "FakeClock.h"
+#include "FakeDesktopPictures.h"
 #include "FakeGeocoder.h"
 #include "FakeLocationSource.h"
+#include "FakeScreens.h"
 #include "MemorySettingsStore.h"
 #include "platform/Platform.h"
 
@@ -18,11 +20,17 @@ Fakes installFakes()
     auto clock = std::make_unique<FakeClock>();
     auto location = std::make_unique<FakeLocationSource>();
     auto geocoder = std::make_unique<FakeGeocoder>();
-    Fakes fakes{settings.get(), clock.get(), location.get(), geocoder.get()};
+    auto screens = std::make_unique<FakeScreens>();
+    const QString desktopState = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/fake-desktop.json");
+    QFile::remove(desktopState);
+    auto desktop = std::make_unique<FakeDesktopPictures>(desktopState);
+    Fakes fakes{settings.get(), clock.get(), location.get(), geocoder.get(), screens.get(), desktop.get()};
     Platform::setSettings(std::move(settings));
     Platform::setClock(std::move(clock));
     Platform::setLocation(std::move(location));
     Platform::setGeocoder(std::move(geocoder));
+    Platform::setScreens(std::move(screens));
+    Platform::setDesktopPictures(std::move(desktop));
     return fakes;
 }
 

@@ -10,8 +10,10 @@
 #include <optional>
 
 class FakeClock;
+class FakeDesktopPictures;
 class FakeGeocoder;
 class FakeLocationSource;
+class FakeScreens;
 class MemorySettingsStore;
 
 // The fakes installed in place of the platform services; the platform owns them.
@@ -21,6 +23,8 @@ struct Fakes
     FakeClock *clock;
     FakeLocationSource *location;
     FakeGeocoder *geocoder;
+    FakeScreens *screens;
+    FakeDesktopPictures *desktop; // starts with no pictures, one per screen
 };
 
 Fakes installFakes();
