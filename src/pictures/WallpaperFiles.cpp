@@ -168,19 +168,20 @@ QCoro::Task<> restoreOriginalWallpapers()
     DesktopPictures &desktop = Platform::desktopPictures();
     const QList<Screen> screens = Platform::screens().list();
 
-    // A screen without an entry of its own takes that of the first screen that has one, or of
-    // the first name in the record when none of today's screens has one.
-    std::optional<QString> shared;
-    for (const Screen &screen : screens) {
-        if (record.contains(screen.name)) {
-            shared = record.value(screen.name);
+    // A screen without an entry of its own takes the picture of the first screen that has a
+    // usable one, or of the first such name in the record when none of today's screens has one.
+    const auto usable = [](const QString &text) {
+        const QUrl url(text, QUrl::StrictMode);
+        return url.isValid() && !url.isRelative() ? std::optional<QUrl>(url) : std::nullopt;
+    };
+    QStringList names = record.keys();
+    names.sort();
+    for (auto it = screens.crbegin(); it != screens.crend(); ++it)
+        names.prepend(it->name);
+    std::optional<QUrl> shared;
+    for (const QString &name : std::as_const(names)) {
+        if (record.contains(name) && (shared = usable(record.value(name))))
             break;
-        }
-    }
-    if (!shared && !record.isEmpty()) {
-        QStringList names = record.keys();
-        names.sort();
-        shared = record.value(names.first());
     }
 
     bool leftOurs = false;
@@ -191,12 +192,11 @@ QCoro::Task<> restoreOriginalWallpapers()
             if (!current || !isOurs(*current))
                 continue;
         }
-        const std::optional<QString> saved = record.contains(screen.name) ? record.value(screen.name) : shared;
-        const QUrl url = saved ? QUrl(*saved, QUrl::StrictMode) : QUrl();
+        const std::optional<QUrl> saved = record.contains(screen.name) ? usable(record.value(screen.name)) : shared;
         bool restored = false;
-        if (url.isValid() && !url.isRelative()) {
+        if (saved) {
             try {
-                co_await desktop.setPicture(screen, url);
+                co_await desktop.setPicture(screen, *saved);
                 restored = true;
             } catch (const DesktopError &) {
             }
@@ -222,6 +222,9 @@ QImage spannedImage(const QList<QImage> &images, const QList<Screen> &screens)
         bounds |= screen.frame;
         scale = std::max(scale, screen.scale);
     }
+    // Sharp enough for the sharpest screen, within the texture size desktops can draw.
+    constexpr double largestSide = 8192;
+    scale = std::min(scale, largestSide / std::max(bounds.width(), bounds.height()));
     QImage canvas((QSizeF(bounds.size()) * scale).toSize(), QImage::Format_RGB32);
     canvas.fill(Qt::black);
     QPainter painter(&canvas);

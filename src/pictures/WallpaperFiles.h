@@ -57,8 +57,9 @@ struct ScreenImage
 // Returns false when a newer set started meanwhile: this one then stops where it is.
 QCoro::Task<bool> setScreenImages(QList<Screen> screens, QList<ScreenImage> images);
 
-// The screens' images placed over the screen layout, at the highest scale among the screens,
-// for a desktop that spans one picture over all screens.
+// The screens' images placed over the screen layout, at the highest scale among the screens
+// (less where the picture would grow past 8192 pixels a side), for a desktop that spans one
+// picture over all screens.
 QImage spannedImage(const QList<QImage> &images, const QList<Screen> &screens);
 
 } // namespace WallpaperFiles
