@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -32,24 +33,29 @@ X11DesktopPictures::X11DesktopPictures(Tool tool)
 
 QStringList X11DesktopPictures::fehbgFiles(const QString &script)
 {
-    // feh writes one line: feh --no-fehbg --bg-fill 'file' 'file' …, each file quoted as a
-    // shell word ('\'' standing for a quote inside).
+    // feh writes one command line: [/usr/bin/]feh --no-fehbg --bg-fill 'file' 'file' …, each
+    // file a shell word in single quotes, a quote inside written '"'"' or '\''.
     for (const QString &line : script.split(u'\n')) {
-        if (!line.trimmed().startsWith(u"feh "_s))
-            continue;
         QStringList words;
         QString word;
         bool inWord = false;
-        bool quoted = false;
+        QChar quote;
         for (qsizetype i = 0; i < line.size(); ++i) {
             const QChar c = line[i];
-            if (quoted) {
+            if (quote == u'\'') {
                 if (c == u'\'')
-                    quoted = false;
+                    quote = QChar();
                 else
                     word += c;
-            } else if (c == u'\'') {
-                quoted = true;
+            } else if (quote == u'"') {
+                if (c == u'"')
+                    quote = QChar();
+                else if (c == u'\\' && i + 1 < line.size() && QStringLiteral("\"\\$`").contains(line[i + 1]))
+                    word += line[++i];
+                else
+                    word += c;
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
                 inWord = true;
             } else if (c == u'\\' && i + 1 < line.size()) {
                 word += line[++i];
@@ -66,6 +72,8 @@ QStringList X11DesktopPictures::fehbgFiles(const QString &script)
         }
         if (inWord)
             words.append(word);
+        if (words.isEmpty() || QFileInfo(words.first()).fileName() != u"feh")
+            continue;
         QStringList files;
         for (const QString &w : std::as_const(words).mid(1)) {
             if (!w.startsWith(u'-'))

@@ -397,8 +397,11 @@ private Q_SLOTS:
 
     void fehbgAndMonitorLists()
     {
+        // Older feh quotes a quote as '\'', newer as '"'"'.
         QCOMPARE(X11DesktopPictures::fehbgFiles(QStringLiteral("#!/bin/sh\nfeh --no-fehbg --bg-fill '/a/one.jpg' '/b/it'\\''s two.png' \n")),
                  (QStringList{"/a/one.jpg", "/b/it's two.png"}));
+        QCOMPARE(X11DesktopPictures::fehbgFiles(QStringLiteral("#!/bin/sh\n/usr/bin/feh --no-fehbg --bg-fill '/b/it'\"'\"'s.png' '/c/$x.png'\n")),
+                 (QStringList{"/b/it's.png", "/c/$x.png"}));
         QCOMPARE(X11DesktopPictures::fehbgFiles(QStringLiteral("#!/bin/sh\n")), QStringList());
         QCOMPARE(X11DesktopPictures::listedMonitors(QStringLiteral("Monitors: 2\n 0: +*DP-1 1920/527x1080/296+0+0  DP-1\n 1: +HDMI-1 2560/597x1440/336+1920+0  HDMI-1\n")),
                  (QStringList{"DP-1", "HDMI-1"}));
