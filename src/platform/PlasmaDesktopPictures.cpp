@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -28,13 +27,6 @@ QString PlasmaDesktopPictures::stringLiteral(const QString &text)
 
 QString PlasmaDesktopPictures::scriptFor(const Screen &screen, const QList<Screen> &screens, const QString &body)
 {
-    QList<Screen> byPosition = screens;
-    std::stable_sort(byPosition.begin(), byPosition.end(), [](const Screen &a, const Screen &b) {
-        return a.frame.x() != b.frame.x() ? a.frame.x() < b.frame.x() : a.frame.y() < b.frame.y();
-    });
-    const auto found = std::find_if(byPosition.cbegin(), byPosition.cend(),
-                                    [&](const Screen &s) { return s.name == screen.name; });
-    const qsizetype place = found - byPosition.cbegin();
     return QStringLiteral(
                "var ids = [];\n"
                "for (var i = 0; i < screenCount; ++i) ids.push(i);\n"
@@ -44,8 +36,8 @@ QString PlasmaDesktopPictures::scriptFor(const Screen &screen, const QList<Scree
                "});\n"
                "if (ids.length != %1) throw new Error(\"The screens have changed.\");\n"
                "var d = desktopForScreen(ids[%2]);\n")
-               .arg(byPosition.size())
-               .arg(place)
+               .arg(screens.size())
+               .arg(Screens::placeByPosition(screen, screens))
         + body;
 }
 

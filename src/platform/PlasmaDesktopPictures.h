@@ -12,8 +12,7 @@ public:
     QCoro::Task<> resetPicture(Screen screen) override;
 
     // The script that runs `body` on the desktop of the given screen, with `d` bound to it. The
-    // shell numbers screens its own way, so the screen is found by its place among all screens
-    // ordered by position, which both sides agree on.
+    // shell numbers screens its own way, so the screen is found by its place by position.
     static QString scriptFor(const Screen &screen, const QList<Screen> &screens, const QString &body);
     // A text as a JavaScript string literal.
     static QString stringLiteral(const QString &text);

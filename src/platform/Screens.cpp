@@ -16,3 +16,15 @@ void Screens::sort(QList<Screen> &screens, const QString &primaryName)
         return a.name < b.name;
     });
 }
+
+qsizetype Screens::placeByPosition(const Screen &screen, const QList<Screen> &screens)
+{
+    qsizetype place = 0;
+    for (const Screen &other : screens) {
+        const bool before = other.frame.x() != screen.frame.x() ? other.frame.x() < screen.frame.x()
+                                                                : other.frame.y() < screen.frame.y();
+        if (before)
+            ++place;
+    }
+    return place;
+}

@@ -27,4 +27,7 @@ public:
 
     // Puts screens into the order above.
     static void sort(QList<Screen> &screens, const QString &primaryName);
+    // The screen's place among the screens ordered by position (left to right, then top to
+    // bottom), which desktops that number or name screens their own way agree on.
+    static qsizetype placeByPosition(const Screen &screen, const QList<Screen> &screens);
 };

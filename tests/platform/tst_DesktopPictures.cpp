@@ -66,7 +66,10 @@ ProgramResult xfconf(const QStringList &arguments)
 
 // What `swaymsg -t get_config` answers.
 const QByteArray swayConfig = "{\"config\": \"set $mod Mod4\\noutput * bg /usr/share/backgrounds/sway/blue.png fill\\n"
-                              "output DP-1 background \\\"/home/user/my pics/x.png\\\" center\\n\"}";
+                              "output DP-3 background \\\"/home/user/my pics/x.png\\\" center\\n\"}";
+const QByteArray swayOutputs = "[{\"name\": \"DP-3\", \"active\": true, \"rect\": {\"x\": 1280, \"y\": 0, \"width\": 960, \"height\": 540}},"
+                               " {\"name\": \"eDP-1\", \"active\": false, \"rect\": {\"x\": 0, \"y\": 0, \"width\": 0, \"height\": 0}},"
+                               " {\"name\": \"DP-4\", \"active\": true, \"rect\": {\"x\": 0, \"y\": 0, \"width\": 1280, \"height\": 720}}]";
 
 } // namespace
 
@@ -88,22 +91,27 @@ class TestDesktopPictures : public QObject
         return QUrl::fromLocalFile(path);
     }
 
-    // A stand-in program on the PATH that records its arguments and prints `answer`.
-    QString standIn(const QString &program, const QByteArray &answer = {})
+    // A stand-in program on the PATH that records its arguments and answers "-t <type>" with
+    // answers[type].
+    QString standIn(const QString &program, const QHash<QString, QByteArray> &answers = {})
     {
         const QString bin = m_files.filePath(QStringLiteral("bin"));
         QDir().mkpath(bin);
         const QString record = m_files.filePath(program + QStringLiteral(".record"));
-        const QString answerFile = m_files.filePath(program + QStringLiteral(".answer"));
+        const QString answerFolder = m_files.filePath(program + QStringLiteral(".answers"));
         QFile::remove(record);
-        QFile a(answerFile);
-        a.open(QIODevice::WriteOnly);
-        a.write(answer);
+        QDir().mkpath(answerFolder);
+        for (auto it = answers.cbegin(); it != answers.cend(); ++it) {
+            QFile a(answerFolder + u'/' + it.key());
+            a.open(QIODevice::WriteOnly);
+            a.write(it.value());
+        }
         QFile script(bin + u'/' + program);
         script.open(QIODevice::WriteOnly);
         script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '%1'\n"
-                                    "echo -- >> '%1'\ncat '%2'\n")
-                         .arg(record, answerFile)
+                                    "echo -- >> '%1'\n"
+                                    "if [ \"$1\" = -t ]; then cat \"%2/$2\"; fi\n")
+                         .arg(record, answerFolder)
                          .toUtf8());
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
@@ -366,7 +374,8 @@ private Q_SLOTS:
 
     void swayCommands()
     {
-        const QString record = standIn(QStringLiteral("swaymsg"), swayConfig);
+        // sway's outputs are DP-3 (right) and DP-4 (left), the X server's names are not sway's.
+        const QString record = standIn(QStringLiteral("swaymsg"), {{QStringLiteral("get_config"), swayConfig}, {QStringLiteral("get_outputs"), swayOutputs}});
         SwayDesktopPictures desktop;
         QVERIFY(!desktop.readsBack());
         const QUrl mine = file(QStringLiteral("sway picture.jpg"));
@@ -375,12 +384,20 @@ private Q_SLOTS:
         finish(desktop.resetPicture(m_left));
         QVERIFY_THROWS_EXCEPTION(DesktopError, finish(desktop.setPicture(m_left, file(QStringLiteral("$(touch x).jpg")))));
         QCOMPARE(calls(record), (QList<QStringList>{
-                                    {"output", "DP-1", "bg", u'"' + mine.toLocalFile() + u'"', "fill"},
+                                    {"-t", "get_outputs"},
+                                    {"output", "DP-3", "bg", u'"' + mine.toLocalFile() + u'"', "fill"},
+                                    {"-t", "get_outputs"},
                                     {"-t", "get_config"},
-                                    {"output", "DP-1", "bg", "\"/home/user/my pics/x.png\" center"},
+                                    {"output", "DP-3", "bg", "\"/home/user/my pics/x.png\" center"},
+                                    {"-t", "get_outputs"},
                                     {"-t", "get_config"},
-                                    {"output", "HDMI-1", "bg", "/usr/share/backgrounds/sway/blue.png fill"},
+                                    {"output", "DP-4", "bg", "/usr/share/backgrounds/sway/blue.png fill"},
                                 }));
+        // An output of the same name wins; without a match by count, the screen's own name.
+        const QList<Screen> screens{m_right, m_left};
+        QCOMPARE(SwayDesktopPictures::outputName(m_right, screens, R"([{"name":"DP-1","active":true,"rect":{"x":0,"y":0,"width":10,"height":10}},{"name":"X","active":true,"rect":{"x":10,"y":0,"width":10,"height":10}}])"),
+                 QStringLiteral("DP-1"));
+        QCOMPARE(SwayDesktopPictures::outputName(m_right, screens, "[]"), QStringLiteral("DP-1"));
         QCOMPARE(SwayDesktopPictures::configuredBackground(QStringLiteral("output HDMI-1 mode 1920x1080\n"), QStringLiteral("HDMI-1")), std::nullopt);
     }
 
