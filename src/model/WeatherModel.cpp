@@ -1,10 +1,14 @@
 #include "WeatherModel.h"
 
+#include "common/Text.h"
+#include "pictures/PictureChoice.h"
 #include "platform/Clock.h"
 #include "platform/Geocoder.h"
 #include "platform/LocationSource.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
+#include "weather/RainOutlook.h"
 #include "weather/WeatherService.h"
 
 #include <QTimer>
@@ -35,17 +39,6 @@ QCoro::Task<std::optional<T>> orNothing(QCoro::Task<T> task)
     } catch (const std::exception &) {
         co_return std::nullopt;
     }
-}
-
-QString trimmedSpacesAndTabs(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
-        ++begin;
-    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 } // namespace
@@ -170,8 +163,24 @@ void WeatherModel::refreshPicture()
 {
 }
 
-void WeatherModel::checkRainAlert(const QList<ForecastSlot> &)
+void WeatherModel::checkRainAlert(const QList<ForecastSlot> &newSlots)
 {
+    if (!rainAlerts())
+        return;
+    const std::optional<int> minutes = RainOutlook::alertMinutes(newSlots);
+    if (!minutes)
+        return;
+    // A clock set back behind the last alert holds alerts back until it has passed it again.
+    auto secondsNow = [] { return double(Platform::clock().now().toMSecsSinceEpoch()) / 1000; };
+    if (secondsNow() - lastRainAlert() <= RainOutlook::alertSpacingSeconds)
+        return;
+    setLastRainAlert(secondsNow());
+    Platform::notificationCenter().add(RainOutlook::alert(*minutes, m_place, lastRainAlert()));
+}
+
+QString WeatherModel::rainSummary() const
+{
+    return RainOutlook::summary(m_slots);
 }
 
 bool WeatherModel::isLightLook() const
@@ -276,6 +285,51 @@ void WeatherModel::setUsePhotos(bool value) { store(QStringLiteral("usePhotos"),
 void WeatherModel::setHourly(bool value) { store(QStringLiteral("hourlyPainting"), value); }
 void WeatherModel::setPerDisplay(bool value) { store(QStringLiteral("perDisplay"), value); }
 void WeatherModel::setPictureKind(int value) { store(QStringLiteral("pictureKind"), value); }
-void WeatherModel::setRainAlerts(bool value) { store(QStringLiteral("macRainAlerts"), value); }
+
+void WeatherModel::setRainAlerts(bool value)
+{
+    store(QStringLiteral("macRainAlerts"), value);
+    if (rainAlerts())
+        Platform::notificationCenter().requestAuthorization(); // the answer is not awaited
+}
+
 void WeatherModel::setLastRainAlert(double value) { store(QStringLiteral("lastRainAlert"), value); }
 void WeatherModel::setFavoriteArtistsRaw(const QString &value) { store(QStringLiteral("favoriteArtists"), value); }
+
+std::optional<WeatherMatch::Now> WeatherModel::weatherNow() const
+{
+    if (!m_overview)
+        return std::nullopt;
+    return WeatherMatch::describe(*m_overview, m_slots, m_location, Platform::clock().now());
+}
+
+qint64 WeatherModel::pictureIndex() const
+{
+    qint64 index = offset();
+    if (hourly())
+        index += Platform::clock().now().toLocalTime().time().hour();
+    return index;
+}
+
+std::optional<Painting> WeatherModel::choosePicture(qint64 offset) const
+{
+    const qint64 index = offset + pictureIndex();
+    // A just-chosen artist's preview is for the picture shown now only.
+    if (offset == 0 && artistPreview)
+        return artistPreview;
+    if (usePhotos() && !photoFolder().isEmpty()) {
+        if (auto photo = pickOwnPhoto(photoFolder(), index))
+            return photo;
+    }
+    if (useMyArtists()) {
+        // Chosen artists are searched in the paintings and the photos, whatever the kind.
+        const auto now = matchWeather() ? weatherNow() : std::nullopt;
+        if (auto work = pickFromArtists(myArtistSet(), now, index, 2))
+            return work;
+    }
+    if (matchWeather()) {
+        if (const auto now = weatherNow())
+            return WeatherMatch::pickPainting(pictureList(pictureKind()), *now, dayIndex() * 7 + index, 8);
+    }
+    return pictureOfTheDay(index, pictureKind());
+}

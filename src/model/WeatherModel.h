@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/Painting.h"
+#include "pictures/WeatherMatch.h"
 #include "platform/Coordinate.h"
 #include "weather/WeatherValues.h"
 
@@ -33,6 +34,8 @@ class WeatherModel : public QObject
     Q_PROPERTY(QImage styled READ styled WRITE setStyled NOTIFY styledChanged)
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY statusChanged)
     Q_PROPERTY(std::optional<QString> wallpaperNote READ wallpaperNote WRITE setWallpaperNote NOTIFY wallpaperNoteChanged)
+    // The rain outlook sentence, read from the slots.
+    Q_PROPERTY(QString rainSummary READ rainSummary NOTIFY slotsChanged)
 
     // Stored settings: every read and write goes to the settings store.
     Q_PROPERTY(QString textLook READ textLook WRITE setTextLook NOTIFY settingsChanged)
@@ -80,8 +83,10 @@ public:
 
     // Chooses the picture for now; the picture pipeline does its work here.
     void refreshPicture();
-    // Tests the new slots for rain ahead; the rain alerts do their work here.
+    // Posts a rain alert when rain starts within half an hour, alerts are on, and the last alert
+    // is more than two hours old.
     void checkRainAlert(const QList<ForecastSlot> &newSlots);
+    QString rainSummary() const;
 
     bool isLightLook() const;
     static QSet<QString> artistSet(const QString &stored);
@@ -159,6 +164,13 @@ public:
     void setRainAlerts(bool value);
     void setLastRainAlert(double value);
     void setFavoriteArtistsRaw(const QString &value);
+
+    // The weather words of the forecast now; nothing without a forecast.
+    std::optional<WeatherMatch::Now> weatherNow() const;
+    // The browse offset, plus the hour when the picture changes hourly.
+    qint64 pictureIndex() const;
+    // The picture for now, or `offset` pictures on (the next one, the other screens).
+    std::optional<Painting> choosePicture(qint64 offset) const;
 
     // Plain state of the picture pipeline and the wallpaper.
     std::optional<Painting> artistPreview;

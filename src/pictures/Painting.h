@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 // One picture of the catalogs, or one of the user's own photos (then `url` is a file).
 struct Painting
 {
@@ -18,6 +20,9 @@ struct Painting
     QString light;  // empty when not given
     QString season; // empty when not given
     bool isPhoto = false;
+
+    // The caption line: artist and date, then where the picture comes from.
+    QString creditLine() const;
 
     friend bool operator==(const Painting &, const Painting &) = default;
 };

@@ -1,5 +1,6 @@
 #include "Endpoints.h"
 
+#include "Http.h"
 #include "Platform.h"
 #include "SettingsStore.h"
 
@@ -10,8 +11,7 @@ namespace {
 QUrl baseUrl(const QString &key, const char *fallback)
 {
     const QUrl stored(Platform::settings().stringValue(key));
-    const bool usable = (stored.scheme() == u"https" || stored.scheme() == u"http") && !stored.host().isEmpty();
-    return usable ? stored : QUrl(QString::fromLatin1(fallback));
+    return Http::isWebAddress(stored) ? stored : QUrl(QString::fromLatin1(fallback));
 }
 
 } // namespace
@@ -44,6 +44,16 @@ QUrl geocoding()
 QUrl reverseGeocoding()
 {
     return baseUrl(QStringLiteral("reverseGeocodingBaseURL"), "https://nominatim.openstreetmap.org");
+}
+
+QString archivesHostMarker()
+{
+    return Platform::settings().stringValue(QStringLiteral("archivesHostMarker"), QStringLiteral("archives.gov"));
+}
+
+QUrl radar()
+{
+    return baseUrl(QStringLiteral("radarBaseURL"), "https://opengeo.ncep.noaa.gov");
 }
 
 } // namespace Endpoints

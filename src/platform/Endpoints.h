@@ -16,5 +16,9 @@ QString forecastProviderDomain();
 QString forecastCommercialPrefix();
 QUrl geocoding();
 QUrl reverseGeocoding();
+// A word of the image host whose pictures are credited to the National Archives.
+QString archivesHostMarker();
+// The weather radar's map server.
+QUrl radar();
 
 } // namespace Endpoints

@@ -29,6 +29,9 @@ QNetworkAccessManager &manager()
 
 QCoro::Task<HttpResponse> get(QUrl url, Options options)
 {
+    if (options.stop.stop_requested())
+        throw NetworkError(NetworkError::Kind::Transport, QStringLiteral("network error: OperationCanceledError"));
+
     QNetworkRequest request(url);
     for (const auto &[name, value] : options.headers)
         request.setRawHeader(name, value);
@@ -36,6 +39,11 @@ QCoro::Task<HttpResponse> get(QUrl url, Options options)
     QNetworkReply *reply = manager().get(request);
     // The coroutine may resume inside the reply's own abort(), so the reply goes later.
     const auto cleanup = qScopeGuard([reply] { reply->deleteLater(); });
+    // The abort waits for the next turn of the event loop, so that whoever asked to stop is not
+    // re-entered by this coroutine's end.
+    const std::stop_callback abortOnStop(options.stop, [reply] {
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
 
     // A transfer that goes quiet for the whole timeout is aborted; any progress restarts the wait.
     auto *watchdog = new QTimer(reply);
@@ -70,6 +78,24 @@ QByteArray encodeQueryValue(const QString &value)
 {
     // Everything a URL query allows, except the two characters that split items.
     return QUrl::toPercentEncoding(value, "!$'()*+,;:@/?");
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http") && !url.host().isEmpty();
+}
+
+void appendQueryItem(QByteArray &query, const QString &name, const QString &value)
+{
+    if (!query.isEmpty())
+        query += '&';
+    query += encodeQueryValue(name) + '=' + encodeQueryValue(value);
+}
+
+QUrl withQuery(QUrl url, const QByteArray &query)
+{
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return url;
 }
 
 } // namespace Http

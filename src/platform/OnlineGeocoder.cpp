@@ -22,14 +22,10 @@ QString languageCode()
 QUrl withQuery(QUrl base, const QString &path, const QList<QPair<QString, QString>> &items)
 {
     QByteArray query;
-    for (const auto &[name, value] : items) {
-        if (!query.isEmpty())
-            query += '&';
-        query += name.toUtf8() + '=' + Http::encodeQueryValue(value);
-    }
+    for (const auto &[name, value] : items)
+        Http::appendQueryItem(query, name, value);
     base.setPath(path);
-    base.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
-    return base;
+    return Http::withQuery(base, query);
 }
 
 QJsonObject jsonObject(const HttpResponse &response)
@@ -55,7 +51,8 @@ QCoro::Task<QList<Placemark>> OnlineGeocoder::geocode(QString text)
                                 {QStringLiteral("format"), QStringLiteral("json")}});
     QList<Placemark> placemarks;
     try {
-        const HttpResponse response = co_await Http::get(url, {requestTimeout, {}});
+        const Http::Options options{requestTimeout, {}, {}};
+        const HttpResponse response = co_await Http::get(url, options);
         const QJsonObject answer = jsonObject(response);
         for (const QJsonValue &entry : answer.value(u"results").toArray()) {
             const QJsonObject result = entry.toObject();

@@ -1,12 +1,13 @@
 #include "Platform.h"
 
+#include "DesktopPictures.h"
+#include "FreedesktopNotificationCenter.h"
 #include "GeoClueLocationSource.h"
 #include "IniSettingsStore.h"
 #include "OnlineGeocoder.h"
 #include "PackagedData.h"
-#include "SystemClock.h"
-#include "DesktopPictures.h"
 #include "QtScreens.h"
+#include "SystemClock.h"
 
 namespace Platform {
 
@@ -17,6 +18,7 @@ std::unique_ptr<Clock> g_clock;
 std::unique_ptr<LocationSource> g_location;
 std::unique_ptr<Geocoder> g_geocoder;
 std::unique_ptr<PackagedData> g_packagedData;
+std::unique_ptr<NotificationCenter> g_notificationCenter;
 std::unique_ptr<Screens> g_screens;
 std::unique_ptr<DesktopPictures> g_desktopPictures;
 
@@ -35,6 +37,7 @@ Clock &clock() { return orDefault<Clock, SystemClock>(g_clock); }
 LocationSource &location() { return orDefault<LocationSource, GeoClueLocationSource>(g_location); }
 Geocoder &geocoder() { return orDefault<Geocoder, OnlineGeocoder>(g_geocoder); }
 const PackagedData &packagedData() { return orDefault<PackagedData, PackagedData>(g_packagedData); }
+NotificationCenter &notificationCenter() { return orDefault<NotificationCenter, FreedesktopNotificationCenter>(g_notificationCenter); }
 Screens &screens() { return orDefault<Screens, QtScreens>(g_screens); }
 
 DesktopPictures &desktopPictures()
@@ -49,6 +52,7 @@ void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
 void setLocation(std::unique_ptr<LocationSource> location) { g_location = std::move(location); }
 void setGeocoder(std::unique_ptr<Geocoder> geocoder) { g_geocoder = std::move(geocoder); }
 void setPackagedData(std::unique_ptr<PackagedData> data) { g_packagedData = std::move(data); }
+void setNotificationCenter(std::unique_ptr<NotificationCenter> center) { g_notificationCenter = std::move(center); }
 void setScreens(std::unique_ptr<Screens> screens) { g_screens = std::move(screens); }
 void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures) { g_desktopPictures = std::move(pictures); }
 

@@ -6,6 +6,7 @@ class Clock;
 class DesktopPictures;
 class Geocoder;
 class LocationSource;
+class NotificationCenter;
 class PackagedData;
 class Screens;
 class SettingsStore;
@@ -19,6 +20,7 @@ Clock &clock();
 LocationSource &location();
 Geocoder &geocoder();
 const PackagedData &packagedData();
+NotificationCenter &notificationCenter();
 Screens &screens();
 DesktopPictures &desktopPictures();
 
@@ -27,6 +29,7 @@ void setClock(std::unique_ptr<Clock> clock);
 void setLocation(std::unique_ptr<LocationSource> location);
 void setGeocoder(std::unique_ptr<Geocoder> geocoder);
 void setPackagedData(std::unique_ptr<PackagedData> data);
+void setNotificationCenter(std::unique_ptr<NotificationCenter> center);
 void setScreens(std::unique_ptr<Screens> screens);
 void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures);
 

@@ -24,56 +24,54 @@ bool isInteger(const QJsonValue &v)
     return std::trunc(d) == d && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max();
 }
 
-QJsonValue required(const QJsonObject &object, const QString &key)
+bool isNumber(const QJsonValue &v) { return v.isDouble(); }
+bool isObject(const QJsonValue &v) { return v.isObject(); }
+bool isArray(const QJsonValue &v) { return v.isArray(); }
+
+// The value under `key` when it is there and not null; of the wrong type, it fails the answer.
+std::optional<QJsonValue> present(const QJsonObject &object, const QString &key, bool (*accept)(const QJsonValue &))
 {
     const QJsonValue v = object.value(key);
     if (v.isUndefined() || v.isNull())
-        fail(key, "is missing");
+        return std::nullopt;
+    if (!accept(v))
+        fail(key, "has the wrong type");
     return v;
+}
+
+QJsonValue required(const QJsonObject &object, const QString &key, bool (*accept)(const QJsonValue &))
+{
+    const std::optional<QJsonValue> v = present(object, key, accept);
+    if (!v)
+        fail(key, "is missing");
+    return *v;
 }
 
 QJsonObject requiredObject(const QJsonObject &object, const QString &key)
 {
-    const QJsonValue v = required(object, key);
-    if (!v.isObject())
-        fail(key, "is not an object");
-    return v.toObject();
+    return required(object, key, isObject).toObject();
 }
 
 double requiredNumber(const QJsonObject &object, const QString &key)
 {
-    const QJsonValue v = required(object, key);
-    if (!v.isDouble())
-        fail(key, "is not a number");
-    return v.toDouble();
+    return required(object, key, isNumber).toDouble();
 }
 
 int requiredInteger(const QJsonObject &object, const QString &key)
 {
-    const QJsonValue v = required(object, key);
-    if (!isInteger(v))
-        fail(key, "is not an integer");
-    return v.toInt();
+    return required(object, key, isInteger).toInt();
 }
 
 std::optional<double> optionalNumber(const QJsonObject &object, const QString &key)
 {
-    const QJsonValue v = object.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isDouble())
-        fail(key, "is not a number");
-    return v.toDouble();
+    const std::optional<QJsonValue> v = present(object, key, isNumber);
+    return v ? std::optional(v->toDouble()) : std::nullopt;
 }
 
 std::optional<int> optionalInteger(const QJsonObject &object, const QString &key)
 {
-    const QJsonValue v = object.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!isInteger(v))
-        fail(key, "is not an integer");
-    return v.toInt();
+    const std::optional<QJsonValue> v = present(object, key, isInteger);
+    return v ? std::optional(v->toInt()) : std::nullopt;
 }
 
 QDateTime unixTime(double seconds)
@@ -102,14 +100,9 @@ QList<std::optional<T>> entries(const QJsonArray &array, const QString &key, boo
     return out;
 }
 
-bool isNumber(const QJsonValue &v) { return v.isDouble(); }
-
 QJsonArray requiredArray(const QJsonObject &object, const QString &key)
 {
-    const QJsonValue v = required(object, key);
-    if (!v.isArray())
-        fail(key, "is not an array");
-    return v.toArray();
+    return required(object, key, isArray).toArray();
 }
 
 QList<std::optional<double>> numbers(const QJsonObject &object, const QString &key)
@@ -125,8 +118,7 @@ QList<std::optional<int>> integers(const QJsonObject &object, const QString &key
 // A key that may be absent or null as a whole: then every entry is absent.
 QList<std::optional<double>> optionalNumbers(const QJsonObject &object, const QString &key)
 {
-    const QJsonValue v = object.value(key);
-    if (v.isUndefined() || v.isNull())
+    if (!present(object, key, isArray))
         return {};
     return numbers(object, key);
 }
@@ -232,12 +224,8 @@ Overview decodeForecast(const QByteArray &body)
     const int utcOffset = requiredInteger(root, QStringLiteral("utc_offset_seconds"));
     Overview overview;
     overview.current = makeCurrent(requiredObject(root, QStringLiteral("current")));
-    const QJsonValue hourly = root.value(u"hourly");
-    if (!hourly.isUndefined() && !hourly.isNull()) {
-        if (!hourly.isObject())
-            fail(QStringLiteral("hourly"), "is not an object");
-        overview.hours = makeHours(hourly.toObject());
-    }
+    if (const auto hourly = present(root, QStringLiteral("hourly"), isObject))
+        overview.hours = makeHours(hourly->toObject());
     overview.days = makeDays(requiredObject(root, QStringLiteral("daily")), utcOffset);
     return overview;
 }

@@ -1,6 +1,8 @@
 #include "WeatherService.h"
 
 #include "ForecastDecoding.h"
+#include "common/Text.h"
+#include "NOAARadar.h"
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
 #include "platform/Http.h"
@@ -22,36 +24,16 @@ QString coordinateText(double value)
     return QString::number(value, 'f', 4);
 }
 
-void appendItem(QByteArray &query, const QString &name, const QString &value)
-{
-    if (!query.isEmpty())
-        query += '&';
-    query += Http::encodeQueryValue(name) + '=' + Http::encodeQueryValue(value);
-}
-
-QUrl withQuery(QUrl url, const QByteArray &query)
-{
-    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
-    return url;
-}
-
 } // namespace
 
 std::optional<QString> apiKeyFromValue(const std::optional<QString> &value)
 {
     if (!value)
         return std::nullopt;
-    const QString &text = *value;
-    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    if (begin == end)
+    const QString key = trimmedSpacesAndTabs(*value);
+    if (key.isEmpty())
         return std::nullopt;
-    return text.mid(begin, end - begin);
+    return key;
 }
 
 std::optional<QString> configuredAPIKey()
@@ -74,8 +56,8 @@ QUrl authorizedURL(QUrl url, const std::optional<QString> &key)
         url.setPort(commercial.port());
     }
     QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
-    appendItem(query, QStringLiteral("apikey"), *key);
-    return withQuery(url, query);
+    Http::appendQueryItem(query, QStringLiteral("apikey"), *key);
+    return Http::withQuery(url, query);
 }
 
 QUrl requestURL(const QueryItems &extraItems, double latitude, double longitude, const std::optional<QString> &key)
@@ -83,21 +65,22 @@ QUrl requestURL(const QueryItems &extraItems, double latitude, double longitude,
     QUrl url = Endpoints::forecast();
     url.setPath(QStringLiteral("/v1/forecast"));
     QByteArray query;
-    appendItem(query, QStringLiteral("latitude"), coordinateText(latitude));
-    appendItem(query, QStringLiteral("longitude"), coordinateText(longitude));
-    appendItem(query, QStringLiteral("timeformat"), QStringLiteral("unixtime"));
+    Http::appendQueryItem(query, QStringLiteral("latitude"), coordinateText(latitude));
+    Http::appendQueryItem(query, QStringLiteral("longitude"), coordinateText(longitude));
+    Http::appendQueryItem(query, QStringLiteral("timeformat"), QStringLiteral("unixtime"));
     for (const auto &[name, value] : extraItems)
-        appendItem(query, name, value);
-    return authorizedURL(withQuery(url, query), key);
+        Http::appendQueryItem(query, name, value);
+    return authorizedURL(Http::withQuery(url, query), key);
 }
 
 QCoro::Task<QByteArray> performForecastRequest(QueryItems extraItems, double latitude, double longitude)
 {
     const QUrl url = requestURL(extraItems, latitude, longitude, configuredAPIKey());
+    const Http::Options options{requestTimeout, {}, {}};
     std::exception_ptr lastError;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         try {
-            const HttpResponse response = co_await Http::get(url, {requestTimeout, {}});
+            const HttpResponse response = co_await Http::get(url, options);
             if (response.status == 200)
                 co_return response.body;
             lastError = std::make_exception_ptr(NetworkError(
@@ -131,13 +114,30 @@ QCoro::Task<Overview> fetchForecast(double latitude, double longitude)
 
 QCoro::Task<QList<ForecastSlot>> fetchMinutely(double latitude, double longitude)
 {
+    // The radar probe runs beside the request and may catch rain that the forecast missed.
+    std::stop_source stopProbe;
+    auto probe = NOAARadar::isRainingNow(latitude, longitude, stopProbe.get_token());
+
     const QueryItems items{
         {QStringLiteral("minutely_15"), QStringLiteral("precipitation,weather_code,wind_gusts_10m")},
         {QStringLiteral("forecast_minutely_15"), QStringLiteral("17")},
     };
-    const QByteArray body = co_await performForecastRequest(items, latitude, longitude);
-    // The radar probe joins here: until it gives a verdict, the slots stand as decoded.
-    co_return ForecastDecoding::decodeMinutely(body);
+    QList<ForecastSlot> slots;
+    std::exception_ptr failure;
+    try {
+        const QByteArray body = co_await performForecastRequest(items, latitude, longitude);
+        slots = ForecastDecoding::decodeMinutely(body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Without slots the verdict is of no use: the probe is stopped and waited for.
+        stopProbe.request_stop();
+        co_await std::move(probe);
+        std::rethrow_exception(failure);
+    }
+    const std::optional<bool> verdict = co_await std::move(probe);
+    co_return NOAARadar::boostSlots(slots, verdict);
 }
 
 } // namespace WeatherService

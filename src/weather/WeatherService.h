@@ -15,6 +15,7 @@ namespace WeatherService {
 using QueryItems = QList<QPair<QString, QString>>;
 
 QCoro::Task<Overview> fetchForecast(double latitude, double longitude);
+// The slots around now turn to light rain when the radar sees rain at the spot.
 QCoro::Task<QList<ForecastSlot>> fetchMinutely(double latitude, double longitude);
 
 // The body of the first answer with status 200.

@@ -40,6 +40,8 @@ private Q_SLOTS:
         m_fakes = installFakes();
         m_server = std::make_unique<TestHttpServer>();
         m_fakes.settings->setValue(QStringLiteral("forecastBaseURL"), m_server->baseUrl().toString());
+        // New York lies in a radar region: its probe asks this server too, and finds nothing.
+        m_fakes.settings->setValue(QStringLiteral("radarBaseURL"), m_server->baseUrl().toString());
         serveWeather();
     }
 
@@ -249,7 +251,7 @@ private Q_SLOTS:
         finish(model.timerFired()); // each tick refreshes the typed city
         QCOMPARE(weatherRequests(), 4);
         QCOMPARE(m_fakes.location->locationRequests, 1);
-        QCOMPARE(m_server->requests().last().query.queryItemValue(QStringLiteral("latitude")), QStringLiteral("40.7000"));
+        QCOMPARE(m_server->requests(forecastPath).last().query.queryItemValue(QStringLiteral("latitude")), QStringLiteral("40.7000"));
     }
 
     void lightLook_data()

@@ -81,6 +81,7 @@ private Q_SLOTS:
 
     void endpointsFallBackOnUnusableSettings()
     {
+        m_fakes.settings->remove(QStringLiteral("forecastBaseURL"));
         QCOMPARE(Endpoints::forecast(), QUrl(QStringLiteral("https://api.open-meteo.com")));
         m_fakes.settings->setValue(QStringLiteral("forecastBaseURL"), QStringLiteral("http://127.0.0.1:8080"));
         QCOMPARE(Endpoints::forecast(), QUrl(QStringLiteral("http://127.0.0.1:8080")));

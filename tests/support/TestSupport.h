@@ -13,6 +13,7 @@ class FakeClock;
 class FakeDesktopPictures;
 class FakeGeocoder;
 class FakeLocationSource;
+class FakeNotificationCenter;
 class FakeScreens;
 class MemorySettingsStore;
 
@@ -23,6 +24,7 @@ struct Fakes
     FakeClock *clock;
     FakeLocationSource *location;
     FakeGeocoder *geocoder;
+    FakeNotificationCenter *notifications;
     FakeScreens *screens;
     FakeDesktopPictures *desktop; // starts with no pictures, one per screen
 };

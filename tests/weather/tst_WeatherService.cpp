@@ -158,6 +158,7 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(std::optional<QString>, key);
         QFETCH(QString, expected);
+        m_fakes.settings->remove(QStringLiteral("commercialForecastBaseURL"));
         QCOMPARE(WeatherService::authorizedURL(QUrl(url), key).toString(QUrl::FullyEncoded), expected);
     }
 

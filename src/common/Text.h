@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Text with the spaces and tabs at both ends removed; line breaks stay, unlike QString::trimmed().
+inline QString trimmedSpacesAndTabs(const QString &text)
+{
+    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}

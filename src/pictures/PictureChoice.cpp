@@ -1,0 +1,112 @@
+#include "PictureChoice.h"
+
+#include "pictures/Gallery.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr qint64 dayMultiplier = 211;
+constexpr qint64 offsetMultiplier = 37;
+
+template<typename T>
+const T &entry(const QList<T> &list, qint64 s)
+{
+    return list[wrappedIndex(s, list.size())];
+}
+
+} // namespace
+
+qint64 dayIndex()
+{
+    const QDateTime now = Platform::clock().now().toLocalTime();
+    const QDate epoch(2026, 1, 1);
+    qint64 days = epoch.daysTo(now.date());
+    // Days count whole and toward zero: the part-day before the epoch's midnight is still day 0.
+    if (days < 0 && now.time() > QTime(0, 0))
+        ++days;
+    return days;
+}
+
+qint64 wrappedIndex(qint64 s, qint64 count)
+{
+    return ((s % count) + count) % count;
+}
+
+QList<Painting> pictureList(int kind)
+{
+    if (kind == 1)
+        return Gallery::photos();
+    if (kind == 2)
+        return Gallery::paintings() + Gallery::photos();
+    return Gallery::paintings();
+}
+
+std::optional<Painting> pictureOfTheDay(qint64 index, int kind)
+{
+    const QList<Painting> list = pictureList(kind);
+    if (list.isEmpty())
+        return std::nullopt;
+    return entry(list, dayIndex() * dayMultiplier + index * offsetMultiplier);
+}
+
+std::optional<Painting> pickOwnPhoto(const QString &folder, qint64 index)
+{
+    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                           QStringLiteral("heic"), QStringLiteral("tif"), QStringLiteral("tiff")};
+    QList<QFileInfo> candidates;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
+        if (extensions.contains(info.suffix().toLower()))
+            candidates.append(info);
+    }
+    if (candidates.isEmpty())
+        return std::nullopt;
+    // Plain character order, capitals first, so that the order is the same in every locale.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
+    const QFileInfo &chosen = entry(candidates, dayIndex() + index);
+    const QString path = chosen.absoluteFilePath();
+    Painting photo;
+    photo.id = ownPhotoID(path);
+    photo.title = chosen.completeBaseName();
+    photo.artist = QStringLiteral("Your photo");
+    photo.url = QUrl::fromLocalFile(path);
+    photo.isPhoto = true;
+    return photo;
+}
+
+qint64 ownPhotoID(const QString &path)
+{
+    // Qt's own string hash is seeded anew in every process; the id keys files that outlive it.
+    const QByteArray digest = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256);
+    return qint64(qFromBigEndian<quint64>(digest.constData()) & 0x7fff'ffff'ffff'ffffULL);
+}
+
+std::optional<Painting> pickFromArtists(const QSet<QString> &artistIDs, const std::optional<WeatherMatch::Now> &now,
+                                        qint64 index, int kind)
+{
+    QList<Painting> kept;
+    for (const Painting &painting : pictureList(kind)) {
+        if (artistIDs.contains(painting.artistID))
+            kept.append(painting);
+    }
+    if (kept.isEmpty())
+        return std::nullopt;
+    if (!now)
+        return entry(kept, dayIndex() + index);
+    // The weather alone orders the works; the index walks through them.
+    std::vector<std::pair<double, qsizetype>> ranked;
+    ranked.reserve(kept.size());
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        ranked.emplace_back(WeatherMatch::matchScore(kept[i].sky, kept[i].light, kept[i].season, *now), i);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    return kept[ranked[wrappedIndex(index, qint64(ranked.size()))].second];
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "pictures/Painting.h"
+#include "pictures/WeatherMatch.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+// The ways of choosing a picture. Entry number s of a list is taken with wrappedIndex, so that
+// negative days, offsets and seeds count back from the end.
+
+// Whole days from 1 January 2026, 00:00 local time, to now; toward zero before that date.
+qint64 dayIndex();
+
+qint64 wrappedIndex(qint64 s, qint64 count);
+
+// The catalog list for a "pictureKind" value: 1 the photos, 2 the paintings and then the photos,
+// anything else the paintings.
+QList<Painting> pictureList(int kind);
+
+// The same picture all day for the same index; the next day moves on.
+std::optional<Painting> pictureOfTheDay(qint64 index, int kind);
+
+// An image file of the user's folder, in file-name order, moving on by one each day.
+std::optional<Painting> pickOwnPhoto(const QString &folder, qint64 index);
+
+// The id of a photo file: a hash of its path, the same in every process, never negative.
+qint64 ownPhotoID(const QString &path);
+
+// A work of the given artists: with a weather reading the best matches come first, without one
+// the list moves on by one each day.
+std::optional<Painting> pickFromArtists(const QSet<QString> &artistIDs, const std::optional<WeatherMatch::Now> &now,
+                                        qint64 index, int kind);

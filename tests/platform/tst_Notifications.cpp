@@ -1,0 +1,81 @@
+#include "FakeClock.h"
+#include "MemorySettingsStore.h"
+#include "TestSupport.h"
+#include "model/WeatherModel.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Platform.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+// A desktop's notification service, reduced to keeping what it is asked to show.
+class NotificationsService : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Call
+    {
+        QString appName;
+        uint replacesId;
+        QString appIcon;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+        int expireTimeout;
+    };
+    QList<Call> calls;
+
+public Q_SLOTS:
+    uint Notify(const QString &appName, uint replacesId, const QString &appIcon, const QString &summary,
+                const QString &body, const QStringList &actions, const QVariantMap &hints, int expireTimeout)
+    {
+        calls.append({appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout});
+        return uint(calls.size());
+    }
+};
+
+// Runs on a private session bus (dbus-run-session) of its own.
+class TestNotifications : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rainAlertReachesTheDesktop()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a session bus: run under dbus-run-session");
+        NotificationsService service;
+        QDBusConnection serviceBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("service"));
+        QVERIFY(serviceBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                          QDBusConnection::ExportAllSlots));
+        QVERIFY(serviceBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+        const Fakes fakes = installFakes();
+        Platform::setNotificationCenter(nullptr); // the desktop's own, made on first use
+        fakes.clock->set(QDateTime(QDate(2026, 6, 15), QTime(12, 0, 0, 750), Qt::UTC));
+        fakes.settings->setValue(QStringLiteral("macRainAlerts"), true);
+        WeatherModel model;
+        model.setPlace(QStringLiteral("Berlin"));
+        const QDateTime now = fakes.clock->now();
+        model.setSlots({{now, 0, 3, 10}, {now.addSecs(900), 0.4, 61, 12}, {now.addSecs(1800), 0.8, 61, 14}});
+        model.checkRainAlert(model.slots());
+
+        QTRY_COMPARE(service.calls.size(), 1);
+        const NotificationsService::Call &call = service.calls[0];
+        QCOMPARE(call.appName, QStringLiteral("Pelmora"));
+        QCOMPARE(call.replacesId, 0u);
+        QCOMPARE(call.summary, QStringLiteral("Rain in about 15 minutes"));
+        QCOMPARE(call.body, QStringLiteral("Rain is on the way in Berlin."));
+        QVERIFY(call.actions.isEmpty());
+        QCOMPARE(call.hints.value(QStringLiteral("x-pelmora-id")).toString(), QStringLiteral("rain-1781524800"));
+        QCOMPARE(call.hints.value(QStringLiteral("sound-name")).toString(), QStringLiteral("message-new-instant"));
+        QCOMPARE(call.expireTimeout, -1);
+
+        QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+    }
+};
+
+PELMORA_TEST_MAIN(QCoreApplication, TestNotifications)
+#include "tst_Notifications.moc"
