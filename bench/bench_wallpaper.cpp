@@ -63,7 +63,7 @@ private Q_SLOTS:
         watch.start();
         for (int i = 0; i < runs; ++i) {
             fakes.clock->advance(std::chrono::seconds(1));
-            finish(WallpaperFiles::setScreenImages(fakes.screens->screens, images));
+            finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), fakes.screens->screens, images));
         }
         watch.stop();
         qInfo("one set on three screens: %.1f ms on average; main thread busy at most %.1f ms at a time",

@@ -96,6 +96,16 @@ void saveRecord(const QHash<QString, QString> &record)
     Platform::settings().setValue(recordKey, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
+// The name of our file a screen shows. A screen left out of a set keeps its picture, which may
+// be a file of an earlier set.
+QCoro::Task<std::optional<QString>> ourFileShownOn(Screen screen)
+{
+    const std::optional<QUrl> current = co_await Platform::desktopPictures().picture(screen);
+    if (!current || !isOurs(*current))
+        co_return std::nullopt;
+    co_return QFileInfo(current->toLocalFile()).fileName();
+}
+
 void deleteAllBut(const QSet<QString> &keep)
 {
     QDir dir(folder());
@@ -238,17 +248,21 @@ QImage spannedImage(const QList<QImage> &images, const QList<Screen> &screens)
     return canvas;
 }
 
-QCoro::Task<bool> setScreenImages(QList<Screen> screens, QList<ScreenImage> images)
+quint64 newSet()
 {
-    if (images.isEmpty() || screens.isEmpty())
-        co_return true;
+    return ++queue().latest;
+}
+
+QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images)
+{
     SetQueue &sets = queue();
-    const quint64 set = ++sets.latest;
     const auto superseded = [&sets, set] { return set != sets.latest; };
     while (sets.running)
         co_await qCoro(&sets, &SetQueue::released);
     if (superseded())
         co_return false;
+    if (images.isEmpty() || screens.isEmpty())
+        co_return true;
     sets.running = true;
     const auto release = qScopeGuard([&sets] { sets.release(); });
 
@@ -288,7 +302,11 @@ QCoro::Task<bool> setScreenImages(QList<Screen> screens, QList<ScreenImage> imag
         const bool wrote = co_await write(image, folder() + u'/' + name);
         if (superseded())
             co_return false;
-        if (wrote) {
+        if (!wrote) {
+            const std::optional<QString> shown = co_await ourFileShownOn(screens[0]);
+            if (shown)
+                keep.insert(*shown);
+        } else {
             const QUrl url = QUrl::fromLocalFile(folder() + u'/' + name);
             if (onePicture)
                 co_await desktop.setPicture(screens[0], url);
@@ -305,10 +323,9 @@ QCoro::Task<bool> setScreenImages(QList<Screen> screens, QList<ScreenImage> imag
             if (superseded())
                 co_return false;
             if (!wrote) {
-                // The screen keeps its picture, which may be a file of an earlier set.
-                const std::optional<QUrl> current = co_await desktop.picture(screens[i]);
-                if (current && isOurs(*current))
-                    keep.insert(QFileInfo(current->toLocalFile()).fileName());
+                const std::optional<QString> shown = co_await ourFileShownOn(screens[i]);
+                if (shown)
+                    keep.insert(*shown);
                 continue;
             }
             keep.insert(name);

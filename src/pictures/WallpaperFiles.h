@@ -48,14 +48,18 @@ struct ScreenImage
     QImage image;
 };
 
+// A new set's number, taken when the set starts, before its pictures are rendered: a set whose
+// number is no longer the latest is superseded.
+quint64 newSet();
+
 // Sets a new wallpaper: remembers the user's pictures, writes images[i] (images[0] where there
 // are fewer) as screen i's JPEG file and sets it, screen by screen in order. A screen whose image
 // cannot be encoded keeps its picture. A desktop with one picture for all screens gets the
 // largest image when all show the same picture, else all of them composed into one spanned
 // picture. The files of earlier sets are deleted once every screen is set.
 // Throws WallpaperFileError or DesktopError at the first failure; screens set before stay set.
-// Returns false when a newer set started meanwhile: this one then stops where it is.
-QCoro::Task<bool> setScreenImages(QList<Screen> screens, QList<ScreenImage> images);
+// Returns false when the set is superseded, before or while it runs: it then stops where it is.
+QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images);
 
 // The screens' images placed over the screen layout, at the highest scale among the screens
 // (less where the picture would grow past 8192 pixels a side), for a desktop that spans one

@@ -72,7 +72,7 @@ class TestWallpaperFiles : public QObject
 
     bool set(qint64 id, QList<QColor> colours = {Qt::red, Qt::green, Qt::blue})
     {
-        return finish(WallpaperFiles::setScreenImages(m_three, images(id, colours)));
+        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(id, colours)));
     }
 
     QString stampOfNow() const { return QString::number(m_fakes.clock->now().toSecsSinceEpoch()); }
@@ -173,7 +173,7 @@ private Q_SLOTS:
         m_fakes.clock->advance(60s);
         QList<WallpaperFiles::ScreenImage> next = images(8, {Qt::red, Qt::green, Qt::blue});
         next[1].image = QImage();
-        QVERIFY(finish(WallpaperFiles::setScreenImages(m_three, next)));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, next)));
         QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), earlier);
         QVERIFY(desktop().missingFiles().isEmpty());
         QCOMPARE(folderEntries().size(), 3);
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
     void fewerImagesThanScreensRepeatTheFirst()
     {
-        QVERIFY(finish(WallpaperFiles::setScreenImages(m_three, images(5, {Qt::red}))));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(5, {Qt::red}))));
         const QString stamp = stampOfNow();
         QCOMPARE(desktop().shown(QStringLiteral("DP-2"))->fileName(), QStringLiteral("pelmora-5-%1-2.jpg").arg(stamp));
         QCOMPARE(folderEntries().size(), 3);
@@ -190,15 +190,24 @@ private Q_SLOTS:
     void newerSetSupersedesOlder()
     {
         desktop().setDelay = 30ms;
-        auto older = WallpaperFiles::setScreenImages(m_three, images(7, {Qt::red, Qt::red, Qt::red}));
+        auto older = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(7, {Qt::red, Qt::red, Qt::red}));
         m_fakes.clock->advance(5s);
-        auto newer = WallpaperFiles::setScreenImages(m_three, images(8, {Qt::blue, Qt::blue, Qt::blue}));
+        auto newer = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(8, {Qt::blue, Qt::blue, Qt::blue}));
         QVERIFY(finish(std::move(newer)));
         QVERIFY(!finish(std::move(older)));
         for (const Screen &screen : m_three)
             QVERIFY(desktop().shown(screen.name)->fileName().startsWith(QStringLiteral("pelmora-8-")));
         QCOMPARE(folderEntries().size(), 3);
         QVERIFY(desktop().missingFiles().isEmpty());
+
+        // A set that started (and took its number) before the latest one, but took longer to
+        // render, changes nothing when it arrives.
+        const quint64 slow = WallpaperFiles::newSet();
+        QVERIFY(set(9));
+        desktop().log.clear();
+        QVERIFY(!finish(WallpaperFiles::setScreenImages(slow, m_three, images(10, {Qt::red}))));
+        QCOMPARE(desktop().log, QStringList());
+        QVERIFY(desktop().shown(QStringLiteral("DP-1"))->fileName().startsWith(QStringLiteral("pelmora-9-")));
     }
 
     void desktopWithOnePictureForAllScreens()
@@ -206,7 +215,7 @@ private Q_SLOTS:
         desktop().perScreenPictures = false;
         QList<WallpaperFiles::ScreenImage> same = images(7, {Qt::red, Qt::green, Qt::blue});
         same[1].image = solid(Qt::green, QSize(128, 72)); // the largest rendering
-        QVERIFY(finish(WallpaperFiles::setScreenImages(m_three, same)));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, same)));
         const QString stamp = stampOfNow();
         QCOMPARE(desktop().log, (QStringList{QStringLiteral("set DP-1 pelmora-7-%1-1.jpg").arg(stamp)}));
         QCOMPARE(folderEntries(), (QStringList{QStringLiteral("pelmora-7-%1-1.jpg").arg(stamp)}));
@@ -216,7 +225,7 @@ private Q_SLOTS:
         QList<WallpaperFiles::ScreenImage> perDisplay = images(7, {Qt::red, Qt::green, Qt::blue});
         perDisplay[1].pictureId = 8;
         perDisplay[2].pictureId = 9;
-        QVERIFY(finish(WallpaperFiles::setScreenImages(m_three, perDisplay)));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, perDisplay)));
         const QString spanned = QStringLiteral("pelmora-7-%1-spanned.jpg").arg(stampOfNow());
         QCOMPARE(desktop().log, (QStringList{QStringLiteral("span ") + spanned}));
         QCOMPARE(folderEntries(), (QStringList{spanned}));

@@ -281,11 +281,11 @@ private Q_SLOTS:
         image.fill(Qt::darkCyan);
         const QList<Screen> screens = m_fakes.screens->screens;
 
-        QVERIFY(finish(WallpaperFiles::setScreenImages(screens, {{7, image}, {7, image}})));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, image}, {7, image}})));
         QVERIFY(gsettingsValue(schema, QStringLiteral("picture-uri")).contains(QStringLiteral("/Pelmora/Wallpaper/pelmora-7-")));
         QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
 
-        QVERIFY(finish(WallpaperFiles::setScreenImages(screens, {{7, image}, {8, image}})));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, image}, {8, image}})));
         QVERIFY(gsettingsValue(schema, QStringLiteral("picture-uri")).endsWith(QStringLiteral("-spanned.jpg'")));
         QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-options")), QStringLiteral("'spanned'"));
 
