@@ -1,11 +1,13 @@
 #include "Platform.h"
 
+#include "DesktopPictures.h"
 #include "FreedesktopNotificationCenter.h"
 #include "GeoClueLocationSource.h"
 #include "HaarFaceDetector.h"
 #include "IniSettingsStore.h"
 #include "OnlineGeocoder.h"
 #include "PackagedData.h"
+#include "QtScreens.h"
 #include "SystemClock.h"
 
 namespace Platform {
@@ -19,6 +21,8 @@ std::unique_ptr<Geocoder> g_geocoder;
 std::unique_ptr<PackagedData> g_packagedData;
 std::unique_ptr<NotificationCenter> g_notificationCenter;
 std::unique_ptr<FaceDetector> g_faceDetector;
+std::unique_ptr<Screens> g_screens;
+std::unique_ptr<DesktopPictures> g_desktopPictures;
 
 template<typename Interface, typename Default>
 Interface &orDefault(std::unique_ptr<Interface> &slot)
@@ -37,6 +41,14 @@ Geocoder &geocoder() { return orDefault<Geocoder, OnlineGeocoder>(g_geocoder); }
 const PackagedData &packagedData() { return orDefault<PackagedData, PackagedData>(g_packagedData); }
 NotificationCenter &notificationCenter() { return orDefault<NotificationCenter, FreedesktopNotificationCenter>(g_notificationCenter); }
 FaceDetector &faceDetector() { return orDefault<FaceDetector, HaarFaceDetector>(g_faceDetector); }
+Screens &screens() { return orDefault<Screens, QtScreens>(g_screens); }
+
+DesktopPictures &desktopPictures()
+{
+    if (!g_desktopPictures)
+        g_desktopPictures = DesktopPictures::forThisSession();
+    return *g_desktopPictures;
+}
 
 void setSettings(std::unique_ptr<SettingsStore> settings) { g_settings = std::move(settings); }
 void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
@@ -45,5 +57,7 @@ void setGeocoder(std::unique_ptr<Geocoder> geocoder) { g_geocoder = std::move(ge
 void setPackagedData(std::unique_ptr<PackagedData> data) { g_packagedData = std::move(data); }
 void setNotificationCenter(std::unique_ptr<NotificationCenter> center) { g_notificationCenter = std::move(center); }
 void setFaceDetector(std::unique_ptr<FaceDetector> detector) { g_faceDetector = std::move(detector); }
+void setScreens(std::unique_ptr<Screens> screens) { g_screens = std::move(screens); }
+void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures) { g_desktopPictures = std::move(pictures); }
 
 } // namespace Platform

@@ -4,10 +4,12 @@
 
 class Clock;
 class FaceDetector;
+class DesktopPictures;
 class Geocoder;
 class LocationSource;
 class NotificationCenter;
 class PackagedData;
+class Screens;
 class SettingsStore;
 
 // The platform services the rest of the program reaches. The program uses the Linux back-ends,
@@ -22,6 +24,8 @@ const PackagedData &packagedData();
 NotificationCenter &notificationCenter();
 // Worker threads use it: take the reference on the main thread first.
 FaceDetector &faceDetector();
+Screens &screens();
+DesktopPictures &desktopPictures();
 
 void setSettings(std::unique_ptr<SettingsStore> settings);
 void setClock(std::unique_ptr<Clock> clock);
@@ -30,5 +34,7 @@ void setGeocoder(std::unique_ptr<Geocoder> geocoder);
 void setPackagedData(std::unique_ptr<PackagedData> data);
 void setNotificationCenter(std::unique_ptr<NotificationCenter> center);
 void setFaceDetector(std::unique_ptr<FaceDetector> detector);
+void setScreens(std::unique_ptr<Screens> screens);
+void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures);
 
 } // namespace Platform

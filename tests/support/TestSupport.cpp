@@ -2,9 +2,11 @@
 
 #include "FakeClock.h"
 #include "FakeFaceDetector.h"
+#include "FakeDesktopPictures.h"
 #include "FakeGeocoder.h"
 #include "FakeLocationSource.h"
 #include "FakeNotificationCenter.h"
+#include "FakeScreens.h"
 #include "MemorySettingsStore.h"
 #include "platform/Platform.h"
 
@@ -22,13 +24,20 @@ Fakes installFakes()
     auto geocoder = std::make_unique<FakeGeocoder>();
     auto notifications = std::make_unique<FakeNotificationCenter>();
     auto faceDetector = std::make_unique<FakeFaceDetector>();
-    Fakes fakes{settings.get(), clock.get(), location.get(), geocoder.get(), notifications.get(), faceDetector.get()};
+    auto screens = std::make_unique<FakeScreens>();
+    const QString desktopState = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/fake-desktop.json");
+    QFile::remove(desktopState);
+    auto desktop = std::make_unique<FakeDesktopPictures>(desktopState);
+    Fakes fakes{settings.get(),      clock.get(),        location.get(), geocoder.get(),
+                notifications.get(), faceDetector.get(), screens.get(),  desktop.get()};
     Platform::setSettings(std::move(settings));
     Platform::setClock(std::move(clock));
     Platform::setLocation(std::move(location));
     Platform::setGeocoder(std::move(geocoder));
     Platform::setNotificationCenter(std::move(notifications));
     Platform::setFaceDetector(std::move(faceDetector));
+    Platform::setScreens(std::move(screens));
+    Platform::setDesktopPictures(std::move(desktop));
     // Every online service points at a closed local port until a test serves it, so that no test
     // can reach the real service by accident.
     for (const char *key : {"forecastBaseURL", "commercialForecastBaseURL", "geocodingBaseURL",

@@ -11,9 +11,11 @@
 
 class FakeClock;
 class FakeFaceDetector;
+class FakeDesktopPictures;
 class FakeGeocoder;
 class FakeLocationSource;
 class FakeNotificationCenter;
+class FakeScreens;
 class MemorySettingsStore;
 
 // The fakes installed in place of the platform services; the platform owns them.
@@ -25,6 +27,8 @@ struct Fakes
     FakeGeocoder *geocoder;
     FakeNotificationCenter *notifications;
     FakeFaceDetector *faceDetector;
+    FakeScreens *screens;
+    FakeDesktopPictures *desktop; // starts with no pictures, one per screen
 };
 
 Fakes installFakes();

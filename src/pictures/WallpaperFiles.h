@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/Screens.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include <stdexcept>
+
+// A wallpaper file could not be written.
+class WallpaperFileError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The wallpaper files on disk and the desktop pictures of the screens: setting a new set, and
+// giving the user's own pictures back. Main thread only; encoding and writing run on workers.
+namespace WallpaperFiles {
+
+// $XDG_DATA_HOME/Pelmora/Wallpaper: the files of the latest set.
+QString folder();
+// "pelmora-<picture id>-<stamp>-<screen index>.jpg"
+QString fileName(qint64 pictureId, qint64 stamp, int screenIndex);
+// Whether a desktop picture is one of our wallpaper files.
+bool isOurs(const QUrl &picture);
+
+// The saved record of the user's own pictures, connector name → URL text ("originalWallpapers");
+// empty when absent or of another shape.
+QHash<QString, QString> originalWallpapers();
+
+// Saves the screens' current pictures that are not ours into the record.
+QCoro::Task<> rememberOriginalWallpapers();
+// Whether any screen shows one of our files.
+QCoro::Task<bool> ourWallpaperShowing();
+// Gives each screen that still shows one of our files its saved picture back: its own entry,
+// else another screen's, else the desktop's default. The record is removed when no screen is
+// left showing our file.
+QCoro::Task<> restoreOriginalWallpapers();
+
+// What one screen is to show, rendered at that screen's size in device pixels.
+struct ScreenImage
+{
+    qint64 pictureId = 0;
+    QImage image;
+};
+
+// A new set's number, taken when the set starts, before its pictures are rendered: a set whose
+// number is no longer the latest is superseded.
+quint64 newSet();
+
+// Sets a new wallpaper: remembers the user's pictures, writes images[i] (images[0] where there
+// are fewer) as screen i's JPEG file and sets it, screen by screen in order. A screen whose image
+// cannot be encoded keeps its picture. A desktop with one picture for all screens gets the
+// largest image when all show the same picture, else all of them composed into one spanned
+// picture. The files of earlier sets are deleted once every screen is set.
+// Throws WallpaperFileError or DesktopError at the first failure; screens set before stay set.
+// Returns false when the set is superseded, before or while it runs: it then stops where it is.
+QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images);
+
+// The screens' images placed over the screen layout, at the highest scale among the screens
+// (less where the picture would grow past 8192 pixels a side), for a desktop that spans one
+// picture over all screens.
+QImage spannedImage(const QList<QImage> &images, const QList<Screen> &screens);
+
+} // namespace WallpaperFiles

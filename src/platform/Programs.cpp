@@ -1,0 +1,47 @@
+#include "Programs.h"
+
+#include <QCoroSignal>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace Programs {
+
+QCoro::Task<ProgramResult> run(QString program, QStringList arguments, std::chrono::milliseconds timeout)
+{
+    ProgramResult result;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+
+    // NotRunning comes both when the program cannot start and when it has ended.
+    QDeadlineTimer deadline(timeout);
+    while (process.state() != QProcess::NotRunning) {
+        const auto changed = co_await qCoro(&process, &QProcess::stateChanged,
+                                            std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)));
+        if (!changed && process.state() != QProcess::NotRunning) {
+            // A killed program ends at once; its end is awaited so that nothing waits for it later.
+            process.kill();
+            co_await qCoro(&process, &QProcess::finished, std::chrono::seconds(5));
+            result.started = true;
+            co_return result;
+        }
+    }
+    if (process.error() == QProcess::FailedToStart)
+        co_return result;
+    result.started = true;
+    result.finished = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.output = process.readAllStandardOutput();
+    result.errors = process.readAllStandardError();
+    co_return result;
+}
+
+bool available(const QString &program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+} // namespace Programs

@@ -1,0 +1,345 @@
+#include "FakeClock.h"
+#include "FakeDesktopPictures.h"
+#include "FakeScreens.h"
+#include "MemorySettingsStore.h"
+#include "TestSupport.h"
+#include "pictures/WallpaperFiles.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString recordKey = QStringLiteral("originalWallpapers");
+
+QImage solid(QColor colour, QSize size = QSize(64, 36))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QUrl userPicture(const QString &name)
+{
+    return QUrl::fromLocalFile(QStringLiteral("/home/user/Pictures/") + name);
+}
+
+QStringList folderEntries()
+{
+    QStringList entries = QDir(WallpaperFiles::folder()).entryList(QDir::Files);
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+class TestWallpaperFiles : public QObject
+{
+    Q_OBJECT
+
+    Fakes m_fakes{};
+    const QList<Screen> m_three{
+        {QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), 1.0},
+        {QStringLiteral("HDMI-1"), QRect(1920, 0, 2560, 1440), 2.0},
+        {QStringLiteral("DP-2"), QRect(-3840, 0, 3840, 2160), 1.0},
+    };
+
+    FakeDesktopPictures &desktop() { return *m_fakes.desktop; }
+
+    void setRecord(const QJsonObject &record)
+    {
+        m_fakes.settings->setValue(recordKey, QString::fromUtf8(QJsonDocument(record).toJson()));
+    }
+
+    void showUserPictures()
+    {
+        for (const Screen &screen : m_three)
+            desktop().show(screen.name, userPicture(screen.name + QStringLiteral(".jpg")));
+    }
+
+    QList<WallpaperFiles::ScreenImage> images(qint64 id, QList<QColor> colours)
+    {
+        QList<WallpaperFiles::ScreenImage> list;
+        for (const QColor &colour : colours)
+            list.append({id, solid(colour)});
+        return list;
+    }
+
+    bool set(qint64 id, QList<QColor> colours = {Qt::red, Qt::green, Qt::blue})
+    {
+        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(id, colours)));
+    }
+
+    QString stampOfNow() const { return QString::number(m_fakes.clock->now().toSecsSinceEpoch()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fakes = installFakes();
+        m_fakes.screens->screens = m_three;
+        QDir(WallpaperFiles::folder()).removeRecursively();
+    }
+
+    void namesAndFolder()
+    {
+        QCOMPARE(WallpaperFiles::folder(), qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pelmora/Wallpaper"));
+        QCOMPARE(WallpaperFiles::fileName(4711, 1781524800, 2), QStringLiteral("pelmora-4711-1781524800-2.jpg"));
+        QVERIFY(WallpaperFiles::isOurs(QUrl::fromLocalFile(WallpaperFiles::folder() + QStringLiteral("/x.jpg"))));
+        QVERIFY(!WallpaperFiles::isOurs(userPicture(QStringLiteral("Pelmora.jpg"))));
+    }
+
+    void setWritesAndShowsOneFilePerScreen()
+    {
+        showUserPictures();
+        QVERIFY(set(7));
+        const QString stamp = stampOfNow();
+        const QStringList names{QStringLiteral("pelmora-7-%1-0.jpg").arg(stamp), QStringLiteral("pelmora-7-%1-1.jpg").arg(stamp),
+                                QStringLiteral("pelmora-7-%1-2.jpg").arg(stamp)};
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+        for (int i = 0; i < 3; ++i) {
+            const QString path = WallpaperFiles::folder() + u'/' + names[i];
+            QCOMPARE(desktop().shown(m_three[i].name), QUrl::fromLocalFile(path));
+            QImageReader reader(path);
+            QCOMPARE(reader.format(), QByteArray("jpeg"));
+            const QImage written = reader.read();
+            QCOMPARE(written.size(), QSize(64, 36));
+            QVERIFY(qAbs(written.pixelColor(32, 18).hue() - colours[i].hue()) < 8);
+        }
+        // The user's own pictures are saved under the connector names.
+        QCOMPARE(WallpaperFiles::originalWallpapers(),
+                 (QHash<QString, QString>{{QStringLiteral("DP-1"), userPicture(QStringLiteral("DP-1.jpg")).toString()},
+                                          {QStringLiteral("HDMI-1"), userPicture(QStringLiteral("HDMI-1.jpg")).toString()},
+                                          {QStringLiteral("DP-2"), userPicture(QStringLiteral("DP-2.jpg")).toString()}}));
+        QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
+    }
+
+    void secondSetLeavesOnlyItsOwnFiles()
+    {
+        showUserPictures();
+        QVERIFY(set(7));
+        m_fakes.clock->advance(90s);
+        QVERIFY(set(8));
+        const QString stamp = stampOfNow();
+        QCOMPARE(folderEntries(), (QStringList{QStringLiteral("pelmora-8-%1-0.jpg").arg(stamp), QStringLiteral("pelmora-8-%1-1.jpg").arg(stamp),
+                                               QStringLiteral("pelmora-8-%1-2.jpg").arg(stamp)}));
+        QVERIFY(desktop().missingFiles().isEmpty());
+        // Our first set was showing when the second remembered: the saved pictures are still the user's.
+        QCOMPARE(WallpaperFiles::originalWallpapers().value(QStringLiteral("HDMI-1")), userPicture(QStringLiteral("HDMI-1.jpg")).toString());
+    }
+
+    void failureOnTheSecondScreen_data()
+    {
+        QTest::addColumn<bool>("writeFails");
+        QTest::newRow("write error") << true;
+        QTest::newRow("desktop refuses") << false;
+    }
+
+    void failureOnTheSecondScreen()
+    {
+        QFETCH(bool, writeFails);
+        QVERIFY(set(7));
+        const QUrl earlierOnSecond = *desktop().shown(QStringLiteral("HDMI-1"));
+        const QUrl earlierOnThird = *desktop().shown(QStringLiteral("DP-2"));
+        m_fakes.clock->advance(60s);
+        if (writeFails)
+            QDir(WallpaperFiles::folder()).mkdir(WallpaperFiles::fileName(8, m_fakes.clock->now().toSecsSinceEpoch(), 1));
+        else
+            desktop().failSetsOn.insert(QStringLiteral("HDMI-1"));
+
+        bool threw = false;
+        try {
+            set(8);
+        } catch (const std::exception &) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        QCOMPARE(desktop().shown(QStringLiteral("DP-1")),
+                 QUrl::fromLocalFile(WallpaperFiles::folder() + u'/' + WallpaperFiles::fileName(8, m_fakes.clock->now().toSecsSinceEpoch(), 0)));
+        QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), earlierOnSecond);
+        QCOMPARE(desktop().shown(QStringLiteral("DP-2")), earlierOnThird);
+        // The screens still showing the first set's files point at files that are still there.
+        QVERIFY(desktop().missingFiles().isEmpty());
+    }
+
+    void screenWithoutImageKeepsItsFile()
+    {
+        QVERIFY(set(7));
+        const QUrl earlier = *desktop().shown(QStringLiteral("HDMI-1"));
+        m_fakes.clock->advance(60s);
+        QList<WallpaperFiles::ScreenImage> next = images(8, {Qt::red, Qt::green, Qt::blue});
+        next[1].image = QImage();
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, next)));
+        QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), earlier);
+        QVERIFY(desktop().missingFiles().isEmpty());
+        QCOMPARE(folderEntries().size(), 3);
+    }
+
+    void fewerImagesThanScreensRepeatTheFirst()
+    {
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(5, {Qt::red}))));
+        const QString stamp = stampOfNow();
+        QCOMPARE(desktop().shown(QStringLiteral("DP-2"))->fileName(), QStringLiteral("pelmora-5-%1-2.jpg").arg(stamp));
+        QCOMPARE(folderEntries().size(), 3);
+    }
+
+    void newerSetSupersedesOlder()
+    {
+        desktop().setDelay = 30ms;
+        auto older = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(7, {Qt::red, Qt::red, Qt::red}));
+        m_fakes.clock->advance(5s);
+        auto newer = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(8, {Qt::blue, Qt::blue, Qt::blue}));
+        QVERIFY(finish(std::move(newer)));
+        QVERIFY(!finish(std::move(older)));
+        for (const Screen &screen : m_three)
+            QVERIFY(desktop().shown(screen.name)->fileName().startsWith(QStringLiteral("pelmora-8-")));
+        QCOMPARE(folderEntries().size(), 3);
+        QVERIFY(desktop().missingFiles().isEmpty());
+
+        // A set that started (and took its number) before the latest one, but took longer to
+        // render, changes nothing when it arrives.
+        const quint64 slow = WallpaperFiles::newSet();
+        QVERIFY(set(9));
+        desktop().log.clear();
+        QVERIFY(!finish(WallpaperFiles::setScreenImages(slow, m_three, images(10, {Qt::red}))));
+        QCOMPARE(desktop().log, QStringList());
+        QVERIFY(desktop().shown(QStringLiteral("DP-1"))->fileName().startsWith(QStringLiteral("pelmora-9-")));
+    }
+
+    void desktopWithOnePictureForAllScreens()
+    {
+        desktop().perScreenPictures = false;
+        QList<WallpaperFiles::ScreenImage> same = images(7, {Qt::red, Qt::green, Qt::blue});
+        same[1].image = solid(Qt::green, QSize(128, 72)); // the largest rendering
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, same)));
+        const QString stamp = stampOfNow();
+        QCOMPARE(desktop().log, (QStringList{QStringLiteral("set DP-1 pelmora-7-%1-1.jpg").arg(stamp)}));
+        QCOMPARE(folderEntries(), (QStringList{QStringLiteral("pelmora-7-%1-1.jpg").arg(stamp)}));
+
+        desktop().log.clear();
+        m_fakes.clock->advance(60s);
+        QList<WallpaperFiles::ScreenImage> perDisplay = images(7, {Qt::red, Qt::green, Qt::blue});
+        perDisplay[1].pictureId = 8;
+        perDisplay[2].pictureId = 9;
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, perDisplay)));
+        const QString spanned = QStringLiteral("pelmora-7-%1-spanned.jpg").arg(stampOfNow());
+        QCOMPARE(desktop().log, (QStringList{QStringLiteral("span ") + spanned}));
+        QCOMPARE(folderEntries(), (QStringList{spanned}));
+        const QImage composed(WallpaperFiles::folder() + u'/' + spanned);
+        // The layout, 8320 × 2160 logical pixels, shrunk to 8192 pixels wide.
+        QCOMPARE(composed.size(), QSize(8192, 2127));
+        QVERIFY(composed.pixelColor(8192 * 7000 / 8320, 1000).green() > 200);
+    }
+
+    void spannedImageFollowsTheLayout()
+    {
+        // A second screen at scale 2 right of the first, a third left of it and lower.
+        const QList<Screen> layout{{QStringLiteral("A"), QRect(0, 0, 100, 50), 1.0},
+                                   {QStringLiteral("B"), QRect(100, 0, 50, 50), 2.0},
+                                   {QStringLiteral("C"), QRect(-40, 30, 40, 20), 1.0}};
+        const QImage image = WallpaperFiles::spannedImage({solid(Qt::red, {100, 50}), solid(Qt::blue, {100, 100}), solid(Qt::green, {40, 20})}, layout);
+        QCOMPARE(image.size(), QSize(380, 100));
+        QCOMPARE(image.pixelColor(80 + 100, 50), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(80 + 250, 50), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(40, 80), QColor(Qt::green));
+        QCOMPARE(image.pixelColor(40, 20), QColor(Qt::black)); // no screen there
+    }
+
+    void rememberSkipsOurFilesAndKeepsOtherEntries()
+    {
+        setRecord({{QStringLiteral("Gone-1"), QStringLiteral("file:///old.jpg")}, {QStringLiteral("DP-1"), QStringLiteral("file:///before.jpg")}});
+        desktop().show(QStringLiteral("DP-1"), QUrl::fromLocalFile(WallpaperFiles::folder() + QStringLiteral("/pelmora-1-2-0.jpg")));
+        desktop().show(QStringLiteral("HDMI-1"), userPicture(QStringLiteral("new.jpg")));
+        QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
+        finish(WallpaperFiles::rememberOriginalWallpapers());
+        QCOMPARE(WallpaperFiles::originalWallpapers(),
+                 (QHash<QString, QString>{{QStringLiteral("Gone-1"), QStringLiteral("file:///old.jpg")},
+                                          {QStringLiteral("DP-1"), QStringLiteral("file:///before.jpg")},
+                                          {QStringLiteral("HDMI-1"), userPicture(QStringLiteral("new.jpg")).toString()}}));
+
+        m_fakes.settings->setValue(recordKey, QStringLiteral(R"({"DP-1": 3})"));
+        QVERIFY(WallpaperFiles::originalWallpapers().isEmpty());
+    }
+
+    void restore_data()
+    {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QStringList>("expected"); // per screen: a user picture's name, or "default"
+
+        QTest::newRow("no record") << QJsonObject() << QStringList{"default", "default", "default"};
+        QTest::newRow("each its own") << QJsonObject{{"DP-1", userPicture("a.jpg").toString()}, {"HDMI-1", userPicture("b.jpg").toString()}, {"DP-2", userPicture("c.jpg").toString()}}
+                                      << QStringList{"a.jpg", "b.jpg", "c.jpg"};
+        QTest::newRow("screens added later") << QJsonObject{{"HDMI-1", userPicture("b.jpg").toString()}}
+                                             << QStringList{"b.jpg", "b.jpg", "b.jpg"};
+        QTest::newRow("only screens gone") << QJsonObject{{"VGA-1", userPicture("v.jpg").toString()}}
+                                           << QStringList{"v.jpg", "v.jpg", "v.jpg"};
+        QTest::newRow("unusable entry") << QJsonObject{{"DP-1", "not a url"}, {"HDMI-1", userPicture("b.jpg").toString()}}
+                                        << QStringList{"default", "b.jpg", "b.jpg"};
+        QTest::newRow("not all text") << QJsonObject{{"DP-1", userPicture("a.jpg").toString()}, {"HDMI-1", 4}}
+                                      << QStringList{"default", "default", "default"};
+    }
+
+    void restore()
+    {
+        QFETCH(QJsonObject, record);
+        QFETCH(QStringList, expected);
+        QVERIFY(set(7));
+        setRecord(record);
+        finish(WallpaperFiles::restoreOriginalWallpapers());
+        for (int i = 0; i < 3; ++i) {
+            const QUrl want = expected[i] == u"default" ? FakeDesktopPictures::defaultPicture() : userPicture(expected[i]);
+            QCOMPARE(desktop().shown(m_three[i].name), want);
+        }
+        QVERIFY(!m_fakes.settings->contains(recordKey));
+        QVERIFY(!finish(WallpaperFiles::ourWallpaperShowing()));
+    }
+
+    void turningOffTwiceKeepsTheUsersPictures()
+    {
+        showUserPictures();
+        QVERIFY(set(7));
+        finish(WallpaperFiles::restoreOriginalWallpapers());
+        desktop().show(QStringLiteral("DP-1"), userPicture(QStringLiteral("chosen-since.jpg")));
+        desktop().log.clear();
+        finish(WallpaperFiles::restoreOriginalWallpapers());
+        QCOMPARE(desktop().log, QStringList());
+        QCOMPARE(desktop().shown(QStringLiteral("DP-1")), userPicture(QStringLiteral("chosen-since.jpg")));
+        QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), userPicture(QStringLiteral("HDMI-1.jpg")));
+    }
+
+    void failedRestoreKeepsTheRecord()
+    {
+        showUserPictures();
+        QVERIFY(set(7));
+        desktop().failSetsOn.insert(QStringLiteral("HDMI-1"));
+        desktop().failResetsOn.insert(QStringLiteral("HDMI-1"));
+        finish(WallpaperFiles::restoreOriginalWallpapers());
+        QCOMPARE(desktop().shown(QStringLiteral("DP-1")), userPicture(QStringLiteral("DP-1.jpg")));
+        QVERIFY(m_fakes.settings->contains(recordKey));
+
+        // Turned off again once the desktop takes pictures: only the screen left over changes.
+        desktop().failSetsOn.clear();
+        desktop().failResetsOn.clear();
+        desktop().log.clear();
+        finish(WallpaperFiles::restoreOriginalWallpapers());
+        QCOMPARE(desktop().log, (QStringList{QStringLiteral("set HDMI-1 HDMI-1.jpg")}));
+        QVERIFY(!m_fakes.settings->contains(recordKey));
+    }
+
+    void desktopThatCannotTellRestoresEveryScreen()
+    {
+        desktop().canRead = false;
+        QVERIFY(set(7));
+        QVERIFY(WallpaperFiles::originalWallpapers().isEmpty());
+        desktop().log.clear();
+        finish(WallpaperFiles::restoreOriginalWallpapers());
+        QCOMPARE(desktop().log, (QStringList{QStringLiteral("reset DP-1"), QStringLiteral("reset HDMI-1"), QStringLiteral("reset DP-2")}));
+    }
+};
+
+PELMORA_TEST_MAIN(QGuiApplication, TestWallpaperFiles)
+#include "tst_WallpaperFiles.moc"
