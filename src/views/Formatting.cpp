@@ -25,9 +25,16 @@ QString fromICU(const icu::UnicodeString &text)
 
 icu::Locale currentLocale()
 {
+    // Qt's tag leaves out a language's usual territory ("en" for en_US); ICU needs it for the
+    // regional preferences, the weather unit among them.
+    const QLocale locale;
+    QString tag = locale.bcp47Name();
+    const QString territory = QLocale::territoryToCode(locale.territory());
+    if (!territory.isEmpty() && !tag.split(u'-').contains(territory))
+        tag += u'-' + territory;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = icu::Locale::forLanguageTag(QLocale().bcp47Name().toStdString(), status);
-    return U_SUCCESS(status) ? locale : icu::Locale::getRoot();
+    const icu::Locale icuLocale = icu::Locale::forLanguageTag(tag.toStdString(), status);
+    return U_SUCCESS(status) ? icuLocale : icu::Locale::getRoot();
 }
 
 std::unique_ptr<icu::DateTimePatternGenerator> patternGenerator(const icu::Locale &locale)
@@ -175,11 +182,9 @@ QList<TimeRun> shortTimeRunsAt(const QDateTime &date, int offsetSeconds)
 
 bool localeUsesFahrenheit()
 {
-    // Western digits, so that the test reads the same in locales that write their own digits.
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text =
-        icu::number::NumberFormatter::forSkeleton(
-            u"unit/celsius usage/weather unit-width-full-name group-off numbering-system/latn", status)
+        icu::number::NumberFormatter::forSkeleton(u"unit/celsius usage/weather unit-width-full-name group-off", status)
             .locale(currentLocale())
             .formatDouble(100, status)
             .toString(status);
