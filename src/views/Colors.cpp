@@ -42,3 +42,9 @@ const QColor &clockColor(qsizetype position)
     const QList<QColor> &palette = clockPalette();
     return palette[position % palette.size()];
 }
+
+QColor withOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}

@@ -19,3 +19,6 @@ const QColor &navyText();
 const QList<QColor> &clockPalette();
 // The colour of the world clock at a position counted from 0; the palette repeats after six.
 const QColor &clockColor(qsizetype position);
+
+// The colour with its opacity multiplied by `opacity`.
+QColor withOpacity(QColor color, qreal opacity);

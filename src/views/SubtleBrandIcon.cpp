@@ -10,12 +10,6 @@
 
 namespace {
 
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
-
 // A line of the given width that lies wholly inside the shape it outlines.
 QPen insidePen(const QColor &color, qreal width)
 {

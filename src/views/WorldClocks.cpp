@@ -42,9 +42,8 @@ QString timeText(const QList<TimeRun> &runs)
     return html + QStringLiteral("</span>");
 }
 
-void setTextColour(QLabel *label, QColor colour, qreal opacity)
+void setTextColour(QLabel *label, const QColor &colour)
 {
-    colour.setAlphaF(float(colour.alphaF() * opacity));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -147,7 +146,7 @@ void WorldClocks::applyTextColours()
 {
     const QColor text = palette().color(QPalette::WindowText);
     for (const Clock &clock : std::as_const(m_clocks)) {
-        setTextColour(clock.city, text, cityOpacity);
-        setTextColour(clock.offset, text, offsetOpacity);
+        setTextColour(clock.city, withOpacity(text, cityOpacity));
+        setTextColour(clock.offset, withOpacity(text, offsetOpacity));
     }
 }
