@@ -97,7 +97,7 @@ icu::UnicodeString withoutDayPeriod(const icu::UnicodeString &pattern)
         ++begin;
     while (end > begin && isPatternSpace(kept.charAt(end - 1)))
         --end;
-    return kept.tempSubStringBetween(begin, end);
+    return kept.retainBetween(begin, end);
 }
 
 int localOffsetSeconds(const QDateTime &date)

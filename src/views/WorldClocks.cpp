@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
