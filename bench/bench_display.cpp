@@ -1,0 +1,59 @@
+// The display functions run on every redraw: the hourly strip alone formats 24 hours and
+// temperatures, and the world clocks redraw every minute.
+#include "MemorySettingsStore.h"
+#include "TestSupport.h"
+#include "views/Fonts.h"
+#include "views/Formatting.h"
+#include "views/WorldClocks.h"
+
+#include <QApplication>
+#include <QTimeZone>
+
+class BenchDisplay : public QObject
+{
+    Q_OBJECT
+
+    const QDateTime m_date = QDateTime(QDate(2026, 6, 15), QTime(15, 5), Qt::UTC);
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        registerFonts();
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    }
+
+    void temperature()
+    {
+        QBENCHMARK {
+            temperatureString(21.4);
+        }
+    }
+
+    void hour()
+    {
+        QBENCHMARK {
+            hourLabel(m_date);
+        }
+    }
+
+    void clockTime()
+    {
+        const QTimeZone tokyo("Asia/Tokyo");
+        QBENCHMARK {
+            shortTimeRuns(m_date, tokyo);
+        }
+    }
+
+    void sixWorldClocks()
+    {
+        installFakes().settings->setValue(QStringLiteral("worldClocks"),
+            QStringLiteral("Europe/Paris,Asia/Tokyo,America/New_York,Asia/Kolkata,Europe/London,Australia/Sydney"));
+        WorldClocks clocks;
+        QBENCHMARK {
+            clocks.refresh();
+        }
+    }
+};
+
+PELMORA_TEST_MAIN(QApplication, BenchDisplay)
+#include "bench_display.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+// The big reading as a temperature: the number in the digit face with monospaced digits, and a
+// smaller, light "°" raised to the top beside it. Drawn in the host's text colour.
+class BigTemp : public QWidget
+{
+    Q_OBJECT
+
+public:
+    BigTemp(double celsius, qreal size, QFont::Weight weight, QWidget *parent = nullptr);
+
+    double celsius() const { return m_celsius; }
+    void setCelsius(double celsius);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString number() const;
+    QFont numberFont() const;
+    QFont degreeFont() const;
+
+    double m_celsius;
+    qreal m_size;
+    QFont::Weight m_weight;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+
+// The world clocks: the stored list of zones, the catalogue offered for new clocks, and the
+// label that relates a clock's zone to the computer's own.
+
+// The setting that holds the world clocks: IANA zone identifiers joined by ",".
+inline constexpr char worldClocksKey[] = "worldClocks";
+
+// The zones of the stored text in their order, duplicates kept. Empty pieces and identifiers
+// that name no zone are dropped; pieces are not trimmed.
+QList<QTimeZone> parseClockZones(const QString &raw);
+
+// The 69 zones offered for new clocks, in the order of their regions.
+const QStringList &clockZoneCatalogue();
+// The five region names, in their order.
+const QStringList &clockRegionNames();
+
+// Each identifier under its region's name, in the given order.
+QHash<QString, QStringList> groupZonesByRegion(const QStringList &identifiers);
+
+struct ClockRegion
+{
+    QString name;
+    QStringList zones;
+
+    friend bool operator==(const ClockRegion &, const ClockRegion &) = default;
+};
+
+// The catalogue grouped by region, regions in their fixed order; a region without zones is left out.
+QList<ClockRegion> clockRegions();
+
+// "Today, +1 h", "Tomorrow, +9 h", "Yesterday, -5 h", "Today, Same time": the day and the hours of
+// `zone` against the local time zone at `date`.
+QString clockOffsetLabel(const QDateTime &date, const QTimeZone &zone);
+
+// The city of a zone identifier: the part after its last "/", with spaces for "_".
+QString clockCityName(const QString &identifier);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class WeatherModel;
+
+// The drawn brand mark: a rounded square holding the outline of a water drop with a small ring
+// and a dot in its lower part. Its colours follow the model's text look; `outlineOnly` leaves
+// only a faint fill behind the rim and the glyph.
+class SubtleBrandIcon : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SubtleBrandIcon(qreal size, bool outlineOnly, WeatherModel &model, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qreal m_size;
+    bool m_outlineOnly;
+    WeatherModel &m_model;
+};

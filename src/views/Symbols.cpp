@@ -1,0 +1,104 @@
+#include "Symbols.h"
+
+#include <QPainter>
+
+#include <utility>
+
+namespace Symbols {
+
+namespace {
+
+// Symbol name, then its name in the freedesktop icon naming standard (empty where it has none).
+constexpr std::pair<const char *, const char *> table[] = {
+    // Weather
+    {"sun.max.fill", "weather-clear"},
+    {"moon.stars.fill", "weather-clear-night"},
+    {"cloud.sun.fill", "weather-few-clouds"},
+    {"cloud.moon.fill", "weather-few-clouds-night"},
+    {"cloud.fill", "weather-overcast"},
+    {"cloud.fog.fill", "weather-fog"},
+    {"cloud.drizzle.fill", "weather-showers-scattered"},
+    {"cloud.rain.fill", "weather-showers"},
+    {"cloud.heavyrain.fill", "weather-showers"},
+    {"cloud.sleet.fill", "weather-snow"},
+    {"cloud.snow.fill", "weather-snow"},
+    {"cloud.bolt.rain.fill", "weather-storm"},
+    {"cloud.rain", "weather-showers"},
+    {"drop", ""},
+    {"drop.fill", ""},
+    {"thermometer.medium", ""},
+    {"location.fill", ""},
+    {"mappin.and.ellipse", ""},
+    {"clock.fill", ""},
+    // Actions and controls
+    {"photo.on.rectangle", "preferences-desktop-wallpaper"},
+    {"arrow.triangle.2.circlepath", "view-refresh"},
+    {"arrow.clockwise", "view-refresh"},
+    {"arrow.up.left.and.arrow.down.right", "view-fullscreen"},
+    {"arrow.down.right.and.arrow.up.left", "view-restore"},
+    {"gearshape", "preferences-system"},
+    {"gearshape.fill", "preferences-system"},
+    {"slider.horizontal.3", ""},
+    {"macwindow", ""},
+    {"xmark", "window-close"},
+    {"chevron.up", "go-up"},
+    {"chevron.right", "go-next"},
+    {"minus.circle.fill", "list-remove"},
+    {"star", ""},
+    {"star.fill", ""},
+    // The maker's links
+    {"globe", "applications-internet"},
+    {"camera", "camera-photo"},
+    {"music.note", "audio-x-generic"},
+    {"pin", ""},
+    {"at", ""},
+};
+
+const std::pair<const char *, const char *> *entry(const QString &symbol)
+{
+    for (const auto &row : table) {
+        if (symbol == QLatin1String(row.first))
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QStringList names()
+{
+    QStringList list;
+    for (const auto &row : table)
+        list.append(QString::fromLatin1(row.first));
+    return list;
+}
+
+QString themeName(const QString &symbol)
+{
+    const auto *row = entry(symbol);
+    return row ? QString::fromLatin1(row->second) : QString();
+}
+
+QIcon icon(const QString &symbol)
+{
+    const auto *row = entry(symbol);
+    if (!row)
+        return {};
+    const QIcon own(QStringLiteral(":/symbols/%1.svg").arg(symbol));
+    const QString theme = QString::fromLatin1(row->second);
+    return theme.isEmpty() ? own : QIcon::fromTheme(theme, own);
+}
+
+QPixmap pixmap(const QString &symbol, int extent, const QColor &color, qreal devicePixelRatio)
+{
+    QPixmap image = icon(symbol).pixmap(QSize(extent, extent), devicePixelRatio);
+    if (image.isNull())
+        return image;
+    // Keep the drawing's coverage, take the colour.
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()), color);
+    return image;
+}
+
+} // namespace Symbols

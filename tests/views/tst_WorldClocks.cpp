@@ -1,0 +1,262 @@
+#include "FakeClock.h"
+#include "MemorySettingsStore.h"
+#include "TestSupport.h"
+#include "views/Colors.h"
+#include "views/Fonts.h"
+#include "views/MinuteTicker.h"
+#include "views/WorldClocks.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+struct Cell
+{
+    QString zone;
+    int row;
+    int column;
+};
+
+QList<QWidget *> clocks(const WorldClocks &view)
+{
+    return view.findChildren<QWidget *>(u"worldClock"_qs);
+}
+
+QList<Cell> cells(const WorldClocks &view)
+{
+    auto *grid = static_cast<QGridLayout *>(view.layout());
+    QList<Cell> list;
+    for (QWidget *clock : clocks(view)) {
+        int row, column, rows, columns;
+        grid->getItemPosition(grid->indexOf(clock), &row, &column, &rows, &columns);
+        list.append({clock->property("zone").toString(), row, column});
+    }
+    std::sort(list.begin(), list.end(), [](const Cell &a, const Cell &b) {
+        return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    });
+    return list;
+}
+
+QWidget *clockOf(const WorldClocks &view, const QString &zone)
+{
+    for (QWidget *clock : clocks(view)) {
+        if (clock->property("zone").toString() == zone)
+            return clock;
+    }
+    return nullptr;
+}
+
+QString labelText(QWidget *clock, const QString &name)
+{
+    return clock->findChild<QLabel *>(name)->text();
+}
+
+// The colour of the clock symbol's most opaque pixel.
+QColor symbolColour(QWidget *clock)
+{
+    const QImage image = clock->findChild<QLabel *>(u"clockSymbol"_qs)->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor strongest;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).alpha() > strongest.alpha() || !strongest.isValid())
+                strongest = image.pixelColor(x, y);
+        }
+    }
+    return strongest;
+}
+
+// The time label's text, with the pieces set in the smaller marker face.
+struct TimeText
+{
+    QString text;
+    QStringList markers;
+};
+
+TimeText timeText(QWidget *clock)
+{
+    const QLabel *label = clock->findChild<QLabel *>(u"clockTime"_qs);
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setHtml(label->text());
+    TimeText result{document.toPlainText(), {}};
+    const QFont marker = digitFont(22, QFont::Medium);
+    for (auto fragment = document.begin().begin(); !fragment.atEnd(); ++fragment) {
+        const QFont font = fragment.fragment().charFormat().font();
+        if (font.family() == marker.family() && font.pointSizeF() == marker.pointSizeF() && font.weight() == QFont::Medium)
+            result.markers.append(fragment.fragment().text());
+    }
+    return result;
+}
+
+} // namespace
+
+class TestWorldClocks : public QObject
+{
+    Q_OBJECT
+
+    Fakes m_fakes{};
+
+    void store(const QString &raw) { m_fakes.settings->setValue(u"worldClocks"_qs, raw); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        registerFonts();
+        setLocalTimeZone("UTC");
+    }
+
+    void init()
+    {
+        m_fakes = installFakes();
+        m_fakes.clock->set(QDateTime(QDate(2026, 1, 15), QTime(15, 5), Qt::UTC));
+        QLocale::setDefault(QLocale(u"en_US"_qs));
+    }
+
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void rows_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QStringList>("zones");
+
+        QTest::newRow("nothing stored") << QString() << QStringList();
+        QTest::newRow("only commas") << u",,"_qs << QStringList();
+        QTest::newRow("nothing valid") << u"Mars/Base"_qs << QStringList();
+        QTest::newRow("unknown zone dropped") << u"Europe/Paris,Mars/Base,Asia/Tokyo"_qs
+                                              << QStringList{u"Europe/Paris"_qs, u"Asia/Tokyo"_qs};
+        const QStringList seven{u"Europe/Paris"_qs, u"Asia/Tokyo"_qs, u"America/New_York"_qs, u"Asia/Kolkata"_qs,
+                                u"Europe/London"_qs, u"Asia/Tokyo"_qs, u"Australia/Sydney"_qs};
+        QTest::newRow("seven clocks") << seven.join(u',') << seven;
+    }
+
+    void rows()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QStringList, zones);
+        store(raw);
+        WorldClocks view;
+        QCOMPARE(view.raw(), raw);
+
+        const QList<Cell> grid = cells(view);
+        QCOMPARE(grid.size(), zones.size());
+        for (qsizetype i = 0; i < zones.size(); ++i) {
+            // Two to a row, in the stored order.
+            QCOMPARE(grid[i].zone, zones[i]);
+            QCOMPARE(grid[i].row, int(i / 2));
+            QCOMPARE(grid[i].column, int(i % 2));
+        }
+        if (zones.isEmpty())
+            QVERIFY(view.sizeHint().height() <= 0);
+    }
+
+    void symbolColours()
+    {
+        store(u"Europe/Paris,Mars/Base,Asia/Tokyo,Europe/London,Asia/Kolkata,America/Chicago,Australia/Perth"_qs);
+        WorldClocks view;
+        const QList<Cell> grid = cells(view);
+        QCOMPARE(grid.size(), 6);
+        auto *layout = static_cast<QGridLayout *>(view.layout());
+        for (qsizetype i = 0; i < grid.size(); ++i) {
+            QWidget *clock = layout->itemAtPosition(grid[i].row, grid[i].column)->widget();
+            // The dropped entry takes no colour: Tokyo is the second clock.
+            QCOMPARE(symbolColour(clock).rgb(), clockColor(i).rgb());
+        }
+    }
+
+    void texts()
+    {
+        store(u"America/New_York,Asia/Kolkata,America/Los_Angeles"_qs);
+        WorldClocks view;
+        QWidget *newYork = clockOf(view, u"America/New_York"_qs);
+        QCOMPARE(labelText(newYork, u"clockCity"_qs), u"NEW YORK"_qs);
+        QCOMPARE(timeText(newYork).text, u"10:05\u202FAM"_qs);
+        QCOMPARE(timeText(newYork).markers, QStringList{u"AM"_qs});
+        QCOMPARE(labelText(newYork, u"clockOffset"_qs), u"Today, -5 h"_qs);
+
+        QWidget *kolkata = clockOf(view, u"Asia/Kolkata"_qs);
+        QCOMPARE(labelText(kolkata, u"clockCity"_qs), u"KOLKATA"_qs);
+        QCOMPARE(timeText(kolkata).text, u"8:35\u202FPM"_qs);
+        QCOMPARE(labelText(kolkata, u"clockOffset"_qs), u"Today, +5.5 h"_qs);
+
+        QWidget *losAngeles = clockOf(view, u"America/Los_Angeles"_qs);
+        QCOMPARE(labelText(losAngeles, u"clockCity"_qs), u"LOS ANGELES"_qs);
+        QCOMPARE(labelText(losAngeles, u"clockOffset"_qs), u"Today, -8 h"_qs);
+
+        // No marker to set apart on a 24-hour clock.
+        QLocale::setDefault(QLocale(u"en_GB"_qs));
+        view.refresh();
+        QCOMPARE(timeText(newYork).text, u"10:05"_qs);
+        QVERIFY(timeText(newYork).markers.isEmpty());
+    }
+
+    void textsTakeTheHostColour()
+    {
+        store(u"Asia/Tokyo"_qs);
+        QWidget host;
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::WindowText, navyText());
+        host.setPalette(palette);
+        auto *view = new WorldClocks(&host);
+        QWidget *tokyo = clockOf(*view, u"Asia/Tokyo"_qs);
+        const auto colour = [&](const QString &name) {
+            return tokyo->findChild<QLabel *>(name)->palette().color(QPalette::WindowText).rgba();
+        };
+        QColor faded = navyText();
+        faded.setAlphaF(0.75f);
+        QCOMPARE(colour(u"clockCity"_qs), faded.rgba());
+        faded.setAlphaF(0.7f);
+        QCOMPARE(colour(u"clockOffset"_qs), faded.rgba());
+        QCOMPARE(colour(u"clockTime"_qs), navyText().rgba());
+
+        palette.setColor(QPalette::WindowText, Qt::white);
+        host.setPalette(palette);
+        QCOMPARE(colour(u"clockCity"_qs), qRgba(255, 255, 255, 191));
+        QCOMPARE(colour(u"clockTime"_qs), qRgb(255, 255, 255));
+    }
+
+    // Each minute the setting is read afresh and the times are drawn for the clock's new time.
+    void everyMinute()
+    {
+        store(u"Asia/Tokyo"_qs);
+        WorldClocks view;
+        QCOMPARE(timeText(clockOf(view, u"Asia/Tokyo"_qs)).text, u"12:05\u202FAM"_qs);
+
+        m_fakes.clock->set(QDateTime(QDate(2026, 1, 15), QTime(15, 6), Qt::UTC));
+        store(u"Asia/Tokyo,Europe/Paris"_qs);
+        Q_EMIT MinuteTicker::shared().minuteStarted();
+        QCOMPARE(cells(view).size(), 2);
+        QCOMPARE(timeText(clockOf(view, u"Asia/Tokyo"_qs)).text, u"12:06\u202FAM"_qs);
+        QCOMPARE(labelText(clockOf(view, u"Asia/Tokyo"_qs), u"clockOffset"_qs), u"Tomorrow, +9 h"_qs);
+
+        store(QString());
+        view.refresh();
+        QVERIFY(cells(view).isEmpty());
+    }
+
+    void tickerAimsAtTheMinute()
+    {
+        // 50 ms before a minute starts; once it has, the clock reads the new minute.
+        m_fakes.clock->set(QDateTime(QDate(2026, 1, 15), QTime(15, 5, 59, 950), Qt::UTC));
+        MinuteTicker soon;
+        QSignalSpy ticks(&soon, &MinuteTicker::minuteStarted);
+        connect(&soon, &MinuteTicker::minuteStarted, this,
+                [this] { m_fakes.clock->set(QDateTime(QDate(2026, 1, 15), QTime(15, 6), Qt::UTC)); });
+        // Half a minute to go.
+        m_fakes.clock->set(QDateTime(QDate(2026, 1, 15), QTime(15, 5, 30), Qt::UTC));
+        MinuteTicker later;
+        QSignalSpy lateTicks(&later, &MinuteTicker::minuteStarted);
+
+        QVERIFY(ticks.wait(2000));
+        // Aimed at the next minute now, a whole minute away.
+        QTest::qWait(300);
+        QCOMPARE(ticks.size(), 1);
+        QCOMPARE(lateTicks.size(), 0);
+    }
+};
+
+PELMORA_TEST_MAIN(QApplication, TestWorldClocks)
+#include "tst_WorldClocks.moc"
