@@ -1,8 +1,6 @@
 #include "WeatherModel.h"
 
 #include "common/Text.h"
-#include "pictures/FaceFocus.h"
-#include "pictures/FocusOverrides.h"
 #include "pictures/PictureChoice.h"
 #include "platform/Clock.h"
 #include "platform/Geocoder.h"
@@ -162,10 +160,6 @@ QCoro::Task<> WeatherModel::refresh()
     checkRainAlert(m_slots);
 }
 
-void WeatherModel::refreshPicture()
-{
-}
-
 void WeatherModel::checkRainAlert(const QList<ForecastSlot> &newSlots)
 {
     if (!rainAlerts())
@@ -188,43 +182,6 @@ QString WeatherModel::rainSummary() const
 
 void WeatherModel::setWallpaper()
 {
-}
-
-void WeatherModel::setFocus(std::optional<double> x, std::optional<double> y, std::optional<double> zoom)
-{
-    if (!m_painting)
-        return;
-    setFocusPoint({x.value_or(m_focus.x()), y.value_or(m_focus.y())});
-    if (zoom)
-        setZoom(*zoom);
-    saveFocusOverride(m_painting->id, m_focus, m_zoom);
-    setFocusIsCustom(true);
-}
-
-void WeatherModel::resetFocus()
-{
-    if (!m_painting)
-        return;
-    removeFocusOverride(m_painting->id);
-    setFocusIsCustom(false);
-    setZoom(1.0);
-    detectFocusAgain(*m_painting, m_image);
-    // The wallpaper takes its focus from the detected points, so it need not wait for the search.
-    if (wallpaperActive())
-        setWallpaper();
-}
-
-QCoro::Task<> WeatherModel::detectFocusAgain(Painting painting, QImage image)
-{
-    if (image.isNull()) {
-        setFocusPoint({0.5, 0.5});
-        co_return;
-    }
-    const QPointer<WeatherModel> self(this);
-    const QPointF found = co_await focusPoint(image, painting.id);
-    // A point found for a picture no longer shown would misplace the current one.
-    if (self && m_painting == painting)
-        setFocusPoint(found);
 }
 
 bool WeatherModel::isLightLook() const
@@ -328,7 +285,6 @@ void WeatherModel::setPhotoFolder(const QString &value) { store(QStringLiteral("
 void WeatherModel::setUsePhotos(bool value) { store(QStringLiteral("usePhotos"), value); }
 void WeatherModel::setHourly(bool value) { store(QStringLiteral("hourlyPainting"), value); }
 void WeatherModel::setPerDisplay(bool value) { store(QStringLiteral("perDisplay"), value); }
-void WeatherModel::setPictureKind(int value) { store(QStringLiteral("pictureKind"), value); }
 
 void WeatherModel::setRainAlerts(bool value)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/ArtStyle.h"
 #include "pictures/Painting.h"
 #include "pictures/WeatherMatch.h"
 #include "platform/Coordinate.h"
@@ -81,8 +82,19 @@ public:
     // True when the typed city was found and a refresh ran.
     QCoro::Task<bool> useManualCity();
 
-    // Chooses the picture for now; the picture pipeline does its work here.
+    // Chooses the picture for now and, when it changed or is not loaded, loads, focuses, measures
+    // and styles it in the background. Returns at once.
     void refreshPicture();
+    // Styles the loaded image again in the stored colour style, off the main thread.
+    void restyle();
+    ArtStyle effectiveStyle() const;
+    // Stores the picture kind, goes back to the picture of the day, and refreshes the picture.
+    void setPictureKind(int kind);
+    // Adds the artists to the chosen ones, or removes them, and refreshes the picture.
+    void setMyArtists(const QStringList &ids, bool add);
+    void toggleFavorite(const QString &id);
+    // Adds or removes one chosen artist and shows another work of theirs.
+    void toggleMyArtist(const QString &id);
     // Posts a rain alert when rain starts within half an hour, alerts are on, and the last alert
     // is more than two hours old.
     void checkRainAlert(const QList<ForecastSlot> &newSlots);
@@ -168,7 +180,6 @@ public:
     void setUsePhotos(bool value);
     void setHourly(bool value);
     void setPerDisplay(bool value);
-    void setPictureKind(int value);
     void setRainAlerts(bool value);
     void setLastRainAlert(double value);
     void setFavoriteArtistsRaw(const QString &value);
@@ -207,6 +218,11 @@ private:
     void handleLocationUpdate(Coordinate coordinate);
     QCoro::Task<> handleLocationFailure();
     QCoro::Task<> detectFocusAgain(Painting painting, QImage image);
+    QCoro::Task<> loadPicture(Painting painting);
+    QCoro::Task<> styleInBackground(QImage image, ArtStyle style, quint64 generation);
+    void applyStyled(const QImage &styled);
+    QCoro::Task<> prefetchNext();
+    bool isCurrentLoad(const Painting &painting, quint64 generation) const;
     void store(const QString &key, const QVariant &value);
 
     QString m_place;
@@ -222,6 +238,10 @@ private:
     QImage m_styled;
     QString m_status;
     std::optional<QString> m_wallpaperNote;
+
+    // Each load and each styling is numbered; only the newest may publish its result.
+    quint64 m_loadGeneration = 0;
+    quint64 m_styleGeneration = 0;
 
     std::optional<Coordinate> m_location;
     QTimer *m_timer = nullptr;

@@ -5,6 +5,7 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "model/WeatherModel.h"
+#include "pictures/Gallery.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,6 +58,12 @@ class TestRainAlerts : public QObject
     QList<NotificationRequest> posted() const { return m_fakes.notifications->added; }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // No catalogs: a refresh chooses no picture, so nothing is downloaded.
+        Gallery::setCatalogFolder(QStringLiteral(PELMORA_FIXTURES_DIR "/catalogs/none"));
+    }
+
     void init()
     {
         m_fakes = installFakes();

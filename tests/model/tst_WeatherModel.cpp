@@ -5,6 +5,7 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "model/WeatherModel.h"
+#include "pictures/Gallery.h"
 
 namespace {
 
@@ -35,6 +36,12 @@ class TestWeatherModel : public QObject
     int weatherRequests() const { return int(m_server->requests(forecastPath).size()); }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // No catalogs: a refresh chooses no picture, so nothing is downloaded.
+        Gallery::setCatalogFolder(QStringLiteral(PELMORA_FIXTURES_DIR "/catalogs/none"));
+    }
+
     void init()
     {
         m_fakes = installFakes();
