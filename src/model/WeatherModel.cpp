@@ -180,10 +180,6 @@ QString WeatherModel::rainSummary() const
     return RainOutlook::summary(m_slots);
 }
 
-void WeatherModel::setWallpaper()
-{
-}
-
 bool WeatherModel::isLightLook() const
 {
     const QString look = textLook();
@@ -274,7 +270,6 @@ QString WeatherModel::favoriteArtistsRaw() const { return settings().stringValue
 void WeatherModel::setTextLook(const QString &value) { store(QStringLiteral("textLook"), value); }
 void WeatherModel::setMatchWeather(bool value) { store(QStringLiteral("matchWeather"), value); }
 void WeatherModel::setStyleRaw(int value) { store(QStringLiteral("artStyle"), value); }
-void WeatherModel::setAutoWallpaper(bool value) { store(QStringLiteral("autoWallpaper"), value); }
 void WeatherModel::setOffset(int value) { store(QStringLiteral("paintingOffset"), value); }
 void WeatherModel::setWallpaperActive(bool value) { store(QStringLiteral("wallpaperActive"), value); }
 void WeatherModel::setManualCity(const QString &value) { store(QStringLiteral("manualCity"), value); }

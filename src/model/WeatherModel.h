@@ -2,6 +2,7 @@
 
 #include "pictures/ArtStyle.h"
 #include "pictures/Painting.h"
+#include "pictures/WallpaperSet.h"
 #include "pictures/WeatherMatch.h"
 #include "platform/Coordinate.h"
 #include "weather/WeatherValues.h"
@@ -99,8 +100,11 @@ public:
     // is more than two hours old.
     void checkRainAlert(const QList<ForecastSlot> &newSlots);
     QString rainSummary() const;
-    // Puts the current picture on the desktop; the wallpaper files do their work here.
+    // Puts the current styled picture on every screen's desktop, or, per display, the pictures for
+    // the next offsets on the other screens. Returns at once; a note tells how it went.
     void setWallpaper();
+    // Gives the screens the user's own pictures back and stops setting new ones.
+    QCoro::Task<> turnWallpaperOff();
 
     // Moves and zooms the current picture and remembers both for it; each position slider passes
     // only its own value.
@@ -169,7 +173,8 @@ public:
     void setTextLook(const QString &value);
     void setMatchWeather(bool value);
     void setStyleRaw(int value);
-    void setAutoWallpaper(bool value);
+    // Stores the choice and, when on, sets the wallpaper now.
+    void setAutoWallpaper(bool on);
     void setOffset(int value);
     void setWallpaperActive(bool value);
     void setManualCity(const QString &value);
@@ -223,6 +228,11 @@ private:
     void applyStyled(const QImage &styled);
     QCoro::Task<> prefetchNext();
     bool isCurrentLoad(const Painting &painting, quint64 generation) const;
+    QCoro::Task<> setSingleWallpaper(QImage styled, Painting painting);
+    QCoro::Task<> setWallpaperPerDisplay(quint64 set, QImage styled, Painting painting, ArtStyle style);
+    QCoro::Task<> finishWallpaperSet(quint64 set, QList<WallpaperItem> items, QString successNote);
+    void showNote(const QString &note);
+    QCoro::Task<> clearNoteLater();
     void store(const QString &key, const QVariant &value);
 
     QString m_place;

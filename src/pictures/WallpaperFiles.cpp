@@ -174,6 +174,15 @@ QCoro::Task<bool> ourWallpaperShowing()
 
 QCoro::Task<> restoreOriginalWallpapers()
 {
+    // A set still under way would put our picture back afterwards: it is superseded, and the
+    // restore waits until it has stopped.
+    SetQueue &sets = queue();
+    newSet();
+    while (sets.running)
+        co_await qCoro(&sets, &SetQueue::released);
+    sets.running = true;
+    const auto release = qScopeGuard([&sets] { sets.release(); });
+
     const QHash<QString, QString> record = originalWallpapers();
     DesktopPictures &desktop = Platform::desktopPictures();
     const QList<Screen> screens = Platform::screens().list();

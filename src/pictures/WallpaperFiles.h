@@ -36,7 +36,8 @@ QHash<QString, QString> originalWallpapers();
 QCoro::Task<> rememberOriginalWallpapers();
 // Whether any screen shows one of our files.
 QCoro::Task<bool> ourWallpaperShowing();
-// Gives each screen that still shows one of our files its saved picture back: its own entry,
+// Stops any set still under way, then gives each screen that still shows one of our files its
+// saved picture back: its own entry,
 // else another screen's, else the desktop's default. The record is removed when no screen is
 // left showing our file.
 QCoro::Task<> restoreOriginalWallpapers();

@@ -1,96 +1,34 @@
 #include "MemorySettingsStore.h"
-#include "TestHttpServer.h"
+#include "ServedCatalog.h"
 #include "TestSupport.h"
 #include "model/WeatherModel.h"
-#include "pictures/Gallery.h"
 #include "pictures/ImageCache.h"
 #include "pictures/ImageLuminance.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
-namespace {
-
-const QList<QColor> colours{Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkYellow};
-
-QByteArray jpeg(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 95);
-    return bytes;
-}
-
-QImage plain(QColor colour, QSize size = {64, 48})
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-QString path(const Painting &painting)
-{
-    return painting.url.path();
-}
-
-} // namespace
-
-// The picture pipeline against a catalog of four works served by the local server, each a plain
-// picture of its own colour.
+// The picture pipeline against a catalog of four works served by the local server.
 class TestPicturePipeline : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_catalogs;
-    TestHttpServer m_server;
+    ServedCatalog m_catalog;
     Fakes m_fakes{};
 
-    void serveAll()
-    {
-        for (int id = 1; id <= 4; ++id)
-            m_server.reply(QStringLiteral("/%1.jpg").arg(id), {200, "image/jpeg", jpeg(plain(colours[id - 1]))});
-    }
-
-    int requestsFor(const Painting &painting) const { return int(m_server.requests(path(painting)).size()); }
-
-    // Whether the middle of an image has the work's colour, up to what JPEG changes.
-    static bool showsWork(const QImage &image, const Painting &painting)
-    {
-        const QColor seen = image.pixelColor(image.width() / 2, image.height() / 2);
-        const QColor wanted = colours[painting.id - 1];
-        return qAbs(seen.red() - wanted.red()) < 8 && qAbs(seen.green() - wanted.green()) < 8
-            && qAbs(seen.blue() - wanted.blue()) < 8;
-    }
+    int requestsFor(const Painting &painting) const { return m_catalog.requestsFor(painting); }
+    QString path(const Painting &painting) const { return m_catalog.path(painting); }
+    static QByteArray jpeg(const QImage &image) { return ServedCatalog::jpeg(image); }
+    static QImage plain(QColor colour, QSize size = {64, 48}) { return ServedCatalog::plain(colour, size); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QJsonArray works;
-        for (int id = 1; id <= 4; ++id) {
-            works.append(QJsonObject{{"id", id}, {"a", "a1"}, {"t", QStringLiteral("Work %1").arg(id)}, {"d", ""},
-                                     {"u", m_server.baseUrl().toString() + QStringLiteral("/%1.jpg").arg(id)}});
-        }
-        const QJsonObject catalog{{"artists", QJsonArray{QJsonObject{{"id", "a1"}, {"name", "Ada"}}}}, {"works", works}};
-        QFile file(m_catalogs.filePath(QStringLiteral("MetCatalog.json")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(catalog).toJson());
-        file.close();
-        Gallery::setCatalogFolder(m_catalogs.path());
-    }
-
     void init()
     {
         m_fakes = installFakes();
         m_fakes.settings->setValue(QStringLiteral("matchWeather"), false);
         QDir(paintingsCacheFolder()).removeRecursively();
-        m_server.clearLog();
-        serveAll();
+        m_catalog.server.clearLog();
+        m_catalog.serveAll();
     }
 
     void showsTheChosenPictureAndFetchesTheNext()
@@ -105,7 +43,7 @@ private Q_SLOTS:
         QTRY_VERIFY(model.shown().has_value());
         QCOMPARE(model.shown()->id, chosen.id);
         QCOMPARE(model.shown()->painting, chosen);
-        QVERIFY(showsWork(model.image(), chosen));
+        QVERIFY(ServedCatalog::showsWork(model.image(), chosen));
         QCOMPARE(model.brightness(), imageLuminance(model.image()));
         QVERIFY(!model.styled().isNull());
         QCOMPARE(model.shown()->image, model.styled());
@@ -124,7 +62,7 @@ private Q_SLOTS:
         WeatherModel model;
         const Painting first = *model.choosePicture(0);
         const Painting second = *model.choosePicture(1);
-        m_server.reply(path(first), {200, "image/jpeg", jpeg(plain(colours[first.id - 1])), 300});
+        m_catalog.server.reply(path(first), {200, "image/jpeg", jpeg(plain(ServedCatalog::colour(first.id))), 300});
 
         model.refreshPicture();
         model.setOffset(1);
@@ -135,7 +73,7 @@ private Q_SLOTS:
         QTest::qWait(500); // the slow answer has come and gone
         QCOMPARE(model.painting(), std::optional(second));
         QCOMPARE(model.shown()->id, second.id);
-        QVERIFY(showsWork(model.image(), second));
+        QVERIFY(ServedCatalog::showsWork(model.image(), second));
     }
 
     void aStaleStylingIsDropped()
@@ -164,7 +102,7 @@ private Q_SLOTS:
         model.setImage(large);
         const Painting second = *model.choosePicture(1);
         // The next picture arrives well after the large one's styling is done.
-        m_server.reply(path(second), {200, "image/jpeg", jpeg(plain(colours[second.id - 1])), 500});
+        m_catalog.server.reply(path(second), {200, "image/jpeg", jpeg(plain(ServedCatalog::colour(second.id))), 500});
         QList<QSize> shownAsSecond;
         connect(&model, &WeatherModel::shownChanged, this, [&] {
             if (model.shown() && model.shown()->id == second.id)
@@ -183,7 +121,7 @@ private Q_SLOTS:
         WeatherModel model;
         const Painting first = *model.choosePicture(0);
         const Painting second = *model.choosePicture(1);
-        m_server.reply(path(second), {404, "text/html", "<html>gone</html>"});
+        m_catalog.server.reply(path(second), {404, "text/html", "<html>gone</html>"});
         model.refreshPicture();
         QTRY_COMPARE(model.shown().has_value(), true);
         const QImage styledBefore = model.styled();
