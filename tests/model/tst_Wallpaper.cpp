@@ -1,0 +1,255 @@
+#include "FakeClock.h"
+#include "FakeDesktopPictures.h"
+#include "FakeScreens.h"
+#include "MemorySettingsStore.h"
+#include "ServedCatalog.h"
+#include "TestSupport.h"
+#include "model/DesktopLayer.h"
+#include "model/WeatherModel.h"
+#include "pictures/ImageCache.h"
+#include "pictures/WallpaperFiles.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Records what the model asks of the desktop layer.
+class RecordingDesktopLayer : public DesktopLayer
+{
+public:
+    explicit RecordingDesktopLayer(QStringList *calls) : m_calls(calls) {}
+    void showOverlays() override { m_calls->append(QStringLiteral("show overlays")); }
+    void hideOverlays() override { m_calls->append(QStringLiteral("hide overlays")); }
+    void stopLiveDesktop() override { m_calls->append(QStringLiteral("stop live desktop")); }
+
+private:
+    QStringList *m_calls;
+};
+
+const QList<Screen> threeScreens{
+    {QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), 1.0},
+    {QStringLiteral("HDMI-1"), QRect(1920, 0, 2560, 1440), 2.0},
+    {QStringLiteral("DP-2"), QRect(-3840, 0, 3840, 2160), 1.0},
+};
+
+QUrl userPicture(const QString &screen)
+{
+    return QUrl::fromLocalFile(QStringLiteral("/home/user/Pictures/%1.png").arg(screen));
+}
+
+} // namespace
+
+// The model's wallpaper operations on a fake desktop of three screens, with the catalog of four
+// works served by the local server.
+class TestWallpaper : public QObject
+{
+    Q_OBJECT
+
+    ServedCatalog m_catalog;
+    Fakes m_fakes{};
+    QStringList m_layerCalls;
+    std::unique_ptr<WeatherModel> m_model;
+    QList<std::optional<QString>> m_notes;
+
+    WeatherModel &model() { return *m_model; }
+    FakeDesktopPictures &desktop() { return *m_fakes.desktop; }
+
+    // The picture id in the name of our file on a screen; none when it shows something else.
+    std::optional<qint64> idShownOn(const QString &screen) const
+    {
+        static const QRegularExpression name(QStringLiteral("/pelmora-(\\d+)-\\d+-\\d+\\.jpg$"));
+        const QRegularExpressionMatch match = name.match(m_fakes.desktop->shown(screen).value_or(QUrl()).path());
+        return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
+    }
+
+    void showPicture()
+    {
+        model().refreshPicture();
+        QTRY_VERIFY(model().shown().has_value());
+    }
+
+    QStringList notes() const
+    {
+        QStringList texts;
+        for (const auto &note : m_notes)
+            texts.append(note.value_or(QStringLiteral("(none)")));
+        return texts;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fakes = installFakes();
+        m_fakes.settings->setValue(QStringLiteral("matchWeather"), false);
+        m_fakes.screens->screens = threeScreens;
+        for (const Screen &screen : threeScreens)
+            desktop().show(screen.name, userPicture(screen.name));
+        m_layerCalls.clear();
+        DesktopLayer::install(std::make_unique<RecordingDesktopLayer>(&m_layerCalls));
+        QDir(paintingsCacheFolder()).removeRecursively();
+        m_catalog.server.clearLog();
+        m_catalog.serveAll();
+        m_model = std::make_unique<WeatherModel>();
+        m_notes.clear();
+        connect(m_model.get(), &WeatherModel::wallpaperNoteChanged, this, [this] { m_notes.append(model().wallpaperNote()); });
+    }
+
+    void cleanup()
+    {
+        QTest::qWait(50); // let tasks still in flight end with the model
+        m_model.reset();
+        DesktopLayer::install(nullptr);
+    }
+
+    void nothingToSetWithoutAStyledPicture()
+    {
+        model().setWallpaper();
+        QTest::qWait(50);
+        QVERIFY(desktop().log.isEmpty());
+        QVERIFY(m_notes.isEmpty());
+    }
+
+    void newPicturesStayOffTheDesktopUnlessAsked()
+    {
+        showPicture();
+        QTest::qWait(100);
+        QVERIFY(desktop().log.isEmpty());
+    }
+
+    void onePictureOnEveryScreen()
+    {
+        showPicture();
+        const qint64 id = model().painting()->id;
+        model().setWallpaper();
+        QTRY_COMPARE(model().lastWallpaperID, std::optional(id));
+        for (const Screen &screen : threeScreens)
+            QCOMPARE(idShownOn(screen.name), std::optional(id));
+        QVERIFY(model().wallpaperActive());
+        QCOMPARE(m_layerCalls, QStringList{QStringLiteral("show overlays")});
+        // The note shows, then clears 4 seconds later.
+        QTRY_COMPARE(notes(), (QStringList{u"On your desktop: Work %1"_qs.arg(id), u"(none)"_qs}));
+        QCOMPARE(m_fakes.clock->totalSlept, 4000ms);
+    }
+
+    void aFailedSetSaysSoAndChangesNothingElse()
+    {
+        showPicture();
+        desktop().failSetsOn = {QStringLiteral("HDMI-1")};
+        model().setWallpaper();
+        QTRY_COMPARE(notes().value(0), QStringLiteral("Couldn't set the wallpaper."));
+        QVERIFY(!model().wallpaperActive());
+        QVERIFY(!model().lastWallpaperID);
+        QVERIFY(m_layerCalls.isEmpty());
+        QVERIFY(idShownOn(QStringLiteral("DP-1")).has_value()); // set before the failure
+        QVERIFY(!idShownOn(QStringLiteral("DP-2")).has_value());
+    }
+
+    void perDisplayMovesUpPastAnUnloadablePicture()
+    {
+        model().setPerDisplay(true);
+        m_catalog.server.reply(m_catalog.path(*model().choosePicture(1)), {404, "text/plain", "gone"});
+        showPicture();
+        const Painting current = *model().painting();
+        const Painting afterNext = *model().choosePicture(2);
+        model().setWallpaper();
+        // The note comes at once; the state only once the files are set.
+        QCOMPARE(model().wallpaperNote(), std::optional(u"On your desktops: %1 and more"_qs.arg(current.title)));
+        QVERIFY(!model().wallpaperActive());
+        QTRY_COMPARE(model().lastWallpaperID, std::optional(current.id));
+        QCOMPARE(idShownOn(QStringLiteral("DP-1")), std::optional(current.id));
+        QCOMPARE(idShownOn(QStringLiteral("HDMI-1")), std::optional(afterNext.id));
+        QCOMPARE(idShownOn(QStringLiteral("DP-2")), std::optional(current.id));
+        QVERIFY(model().wallpaperActive());
+        QCOMPARE(m_layerCalls, QStringList{QStringLiteral("show overlays")});
+    }
+
+    void perDisplayFailureIsReported()
+    {
+        model().setPerDisplay(true);
+        showPicture();
+        desktop().failSetsOn = {QStringLiteral("DP-1")};
+        model().setWallpaper();
+        QTRY_COMPARE(notes().contains(QStringLiteral("Couldn't set the wallpaper.")), true);
+        QVERIFY(notes().first().startsWith(u"On your desktops: "));
+        QVERIFY(!model().wallpaperActive());
+        QVERIFY(m_layerCalls.isEmpty());
+    }
+
+    void perDisplayWithOneScreenSetsOnePicture()
+    {
+        m_fakes.screens->screens = {threeScreens[0]};
+        model().setPerDisplay(true);
+        showPicture();
+        model().setWallpaper();
+        QTRY_COMPARE(notes().value(0), u"On your desktop: %1"_qs.arg(model().painting()->title));
+    }
+
+    void aNewPictureFollowsOntoAnActiveWallpaperOnce()
+    {
+        model().setWallpaperActive(true);
+        showPicture();
+        const qint64 first = model().painting()->id;
+        QTRY_COMPARE(model().lastWallpaperID, std::optional(first));
+        const int sets = int(desktop().log.size());
+
+        model().setStyleRaw(int(ArtStyle::sepia));
+        model().restyle(); // the same picture in another style: not set again
+        QTRY_COMPARE(model().styled().isNull(), false);
+        QTest::qWait(200);
+        QCOMPARE(desktop().log.size(), sets);
+
+        model().setOffset(1);
+        model().refreshPicture(); // a new picture goes onto the desktop
+        QTRY_VERIFY(model().lastWallpaperID != std::optional(first));
+        QCOMPARE(idShownOn(QStringLiteral("DP-1")), model().lastWallpaperID);
+    }
+
+    void automaticWallpaperSetsAtOnce()
+    {
+        showPicture();
+        model().setAutoWallpaper(true);
+        QVERIFY(model().autoWallpaper());
+        QTRY_COMPARE(model().lastWallpaperID, std::optional(model().painting()->id));
+    }
+
+    void turningOffGivesTheUsersPicturesBack()
+    {
+        showPicture();
+        model().setAutoWallpaper(true);
+        QTRY_VERIFY(model().lastWallpaperID.has_value());
+        m_layerCalls.clear();
+
+        for (int time = 0; time < 2; ++time) {
+            finish(model().turnWallpaperOff());
+            for (const Screen &screen : threeScreens)
+                QCOMPARE(desktop().shown(screen.name), std::optional(userPicture(screen.name)));
+        }
+        QVERIFY(!model().autoWallpaper());
+        QVERIFY(!model().wallpaperActive());
+        QVERIFY(!model().lastWallpaperID);
+        QCOMPARE(m_fakes.settings->value(QStringLiteral("wallpaperMode")), QVariant(false));
+        QCOMPARE(m_layerCalls.mid(0, 2), (QStringList{u"stop live desktop"_qs, u"hide overlays"_qs}));
+        QTRY_COMPARE(notes().contains(QStringLiteral("Pelmora wallpaper is off.")), true);
+    }
+
+    void turningOffStopsAPerDisplaySetStillLoading()
+    {
+        model().setPerDisplay(true);
+        const Painting next = *model().choosePicture(1);
+        m_catalog.server.reply(m_catalog.path(next), {200, "image/jpeg", ServedCatalog::jpeg(ServedCatalog::plain(Qt::white)), 300});
+        showPicture();
+        model().setWallpaper();
+        finish(model().turnWallpaperOff());
+        QTRY_VERIFY(m_catalog.requestsFor(next) > 0);
+        QTest::qWait(600); // the slow picture has come and its set has given up
+        QVERIFY(!model().wallpaperActive());
+        for (const Screen &screen : threeScreens)
+            QVERIFY(!idShownOn(screen.name).has_value());
+    }
+};
+
+PELMORA_TEST_MAIN(QGuiApplication, TestWallpaper)
+#include "tst_Wallpaper.moc"
