@@ -4,6 +4,7 @@
 #include "FakeScreens.h"
 #include "TestSupport.h"
 #include "pictures/WallpaperFiles.h"
+#include "pictures/WallpaperSet.h"
 #include "platform/Platform.h"
 
 #include <QElapsedTimer>
@@ -28,6 +29,40 @@ QImage rendered(QSize size, QColor from, QColor to)
     return image;
 }
 
+// Runs `oneSet` five times and reports the mean time and the longest stretch in which the main
+// thread could not turn its event loop.
+template<typename MakeSet>
+void measure(const char *what, FakeClock &clock, MakeSet oneSet)
+{
+    // A timer that fires whenever the loop is free: the gaps between its ticks are the main
+    // thread's busy stretches.
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+
+    constexpr int runs = 5;
+    QElapsedTimer total;
+    total.start();
+    sinceTick.start();
+    watch.start();
+    for (int i = 0; i < runs; ++i) {
+        clock.advance(std::chrono::seconds(1));
+        finish(oneSet());
+    }
+    watch.stop();
+    qInfo("%s: %.1f ms on average; main thread busy at most %.1f ms at a time", what,
+          double(total.elapsed()) / runs, double(longest) / 1e6);
+}
+
+const QList<Screen> threeScreens{{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), 1.0},
+                                 {QStringLiteral("DP-2"), QRect(1920, 0, 2560, 1440), 2.0},
+                                 {QStringLiteral("HDMI-1"), QRect(4480, 0, 3840, 2160), 1.0}};
+
 } // namespace
 
 class BenchWallpaper : public QObject
@@ -38,36 +73,24 @@ private Q_SLOTS:
     void setThreeScreens()
     {
         Fakes fakes = installFakes();
-        fakes.screens->screens = {{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), 1.0},
-                                  {QStringLiteral("DP-2"), QRect(1920, 0, 2560, 1440), 2.0},
-                                  {QStringLiteral("HDMI-1"), QRect(4480, 0, 3840, 2160), 1.0}};
+        fakes.screens->screens = threeScreens;
         const QList<WallpaperFiles::ScreenImage> images{{1, rendered({1920, 1080}, Qt::darkBlue, Qt::yellow)},
                                                         {1, rendered({5120, 2880}, Qt::darkGreen, Qt::white)},
                                                         {1, rendered({3840, 2160}, Qt::darkRed, Qt::cyan)}};
-
-        // A timer that fires whenever the loop is free: the gaps between its ticks are the
-        // main thread's busy stretches.
-        QElapsedTimer sinceTick;
-        qint64 longest = 0;
-        QTimer watch;
-        watch.setInterval(0);
-        connect(&watch, &QTimer::timeout, this, [&] {
-            longest = std::max(longest, sinceTick.nsecsElapsed());
-            sinceTick.restart();
+        measure("writing and setting one set on three screens", *fakes.clock, [&] {
+            return WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), threeScreens, images);
         });
+    }
 
-        constexpr int runs = 5;
-        QElapsedTimer total;
-        total.start();
-        sinceTick.start();
-        watch.start();
-        for (int i = 0; i < runs; ++i) {
-            fakes.clock->advance(std::chrono::seconds(1));
-            finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), fakes.screens->screens, images));
-        }
-        watch.stop();
-        qInfo("one set on three screens: %.1f ms on average; main thread busy at most %.1f ms at a time",
-              double(total.elapsed()) / runs, double(longest) / 1e6);
+    void renderAndSetThreeScreens()
+    {
+        Fakes fakes = installFakes();
+        fakes.screens->screens = threeScreens;
+        Painting painting;
+        painting.id = 7;
+        const QList<WallpaperItem> items{{rendered({3200, 2133}, Qt::darkBlue, Qt::yellow), painting}};
+        measure("rendering, writing and setting one set on three screens", *fakes.clock,
+                [&] { return setWallpapers(WallpaperFiles::newSet(), items, false); });
     }
 };
 
