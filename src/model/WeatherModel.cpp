@@ -107,7 +107,10 @@ QCoro::Task<> WeatherModel::applyLocation(Coordinate coordinate)
 {
     m_location = coordinate;
     if (m_place.isEmpty()) {
+        const QPointer<WeatherModel> self(this);
         const QList<Placemark> placemarks = co_await Platform::geocoder().reverseGeocode(coordinate);
+        if (!self)
+            co_return;
         if (!placemarks.isEmpty()) {
             const Placemark &first = placemarks.first();
             setPlace(!first.locality.isEmpty() ? first.locality : first.name);
@@ -120,8 +123,9 @@ QCoro::Task<> WeatherModel::handleLocationFailure()
 {
     if (m_location)
         co_return;
+    const QPointer<WeatherModel> self(this);
     const bool found = co_await useManualCity();
-    if (!found) {
+    if (self && !found) {
         setStatus(locationOffStatus);
         refreshPicture();
     }
@@ -132,8 +136,9 @@ QCoro::Task<bool> WeatherModel::useManualCity()
     const QString text = trimmedSpacesAndTabs(manualCity());
     if (text.isEmpty())
         co_return false;
+    const QPointer<WeatherModel> self(this);
     const QList<Placemark> placemarks = co_await Platform::geocoder().geocode(text);
-    if (placemarks.isEmpty() || !placemarks.first().location)
+    if (!self || placemarks.isEmpty() || !placemarks.first().location)
         co_return false;
     const Placemark &first = placemarks.first();
     m_location = first.location;
@@ -151,9 +156,15 @@ QCoro::Task<> WeatherModel::refresh()
     auto forecast = orNothing(WeatherService::fetchForecast(latitude, longitude));
     auto minutely = orNothing(WeatherService::fetchMinutely(latitude, longitude));
 
+    // The answers may outlive a model made for a while (tests make many).
+    const QPointer<WeatherModel> self(this);
     const std::optional<Overview> overview = co_await std::move(forecast);
+    if (!self)
+        co_return;
     setOverview(overview);
     const std::optional<QList<ForecastSlot>> newSlots = co_await std::move(minutely);
+    if (!self)
+        co_return;
     setSlots(newSlots.value_or(QList<ForecastSlot>{}));
     setStatus(m_overview ? QString() : loadFailedStatus);
     refreshPicture();
