@@ -1,13 +1,13 @@
 #include "ImageCache.h"
 
+#include "pictures/JpegFile.h"
+
 #include "platform/Http.h"
 
 #include <QBuffer>
 #include <QCoroFuture>
 #include <QDir>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrentRun>
 
@@ -41,19 +41,6 @@ QImage readCached(const QString &path)
     return QImageReader(path).read();
 }
 
-// Written to a temporary file that replaces the cache file in one step: a reader never sees half a
-// file, and two loads of the same work leave one complete file.
-void writeCache(const QImage &image, const QString &path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    QImageWriter writer(&file, "jpeg");
-    writer.setQuality(jpegQuality);
-    if (writer.write(image))
-        file.commit();
-}
-
 QImage reduceAndCache(const QByteArray &body, const QString &cachePath)
 {
     QBuffer buffer;
@@ -61,8 +48,9 @@ QImage reduceAndCache(const QByteArray &body, const QString &cachePath)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QImage image = readReduced(reader);
+    // Replaced in one step, so two loads of the same work leave one complete file.
     if (!image.isNull())
-        writeCache(image, cachePath);
+        writeJpegFile(image, cachePath, jpegQuality);
     return image;
 }
 

@@ -1,20 +1,18 @@
 #include "WallpaperFiles.h"
 
+#include "pictures/JpegFile.h"
 #include "platform/Clock.h"
 #include "platform/DesktopPictures.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 
-#include <QBuffer>
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QScopeGuard>
@@ -59,33 +57,13 @@ SetQueue &queue()
     return *q;
 }
 
-enum class Written { Yes, NoData, Failed };
-
-// Runs on a worker: encodes and writes atomically.
-Written writeJpeg(const QImage &image, const QString &path)
-{
-    QByteArray data;
-    {
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpg");
-        writer.setQuality(92);
-        if (image.isNull() || !writer.write(image))
-            return Written::NoData;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return Written::Failed;
-    return Written::Yes;
-}
-
 // Writes one file; false when there was nothing to write.
 QCoro::Task<bool> write(QImage image, QString path)
 {
-    const Written written = co_await QtConcurrent::run(writeJpeg, image, path);
-    if (written == Written::Failed)
+    const JpegWrite written = co_await QtConcurrent::run(writeJpegFile, image, path, 92);
+    if (written == JpegWrite::NotWritten)
         throw WallpaperFileError("The wallpaper file could not be written.");
-    co_return written == Written::Yes;
+    co_return written == JpegWrite::Written;
 }
 
 void saveRecord(const QHash<QString, QString> &record)
