@@ -3,7 +3,7 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
 #include "views/Fonts.h"
-#include "views/Formatting.h"
+#include "display/Formatting.h"
 #include "views/WorldClocks.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pictures/Painting.h"
-#include "views/ArtShade.h"
+#include "pictures/ArtShade.h"
 
 #include <QImage>
 #include <QPointF>

@@ -2,7 +2,7 @@
 
 #include "pictures/JpegFile.h"
 #include "platform/Clock.h"
-#include "platform/DesktopPictures.h"
+#include "platform/desktops/DesktopPictures.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 

@@ -1,6 +1,6 @@
 #include "Platform.h"
 
-#include "DesktopPictures.h"
+#include "platform/desktops/DesktopPictures.h"
 #include "FreedesktopNotificationCenter.h"
 #include "GeoClueLocationSource.h"
 #include "HaarFaceDetector.h"

@@ -1,7 +1,7 @@
 #include "BigClock.h"
 
 #include "Fonts.h"
-#include "Formatting.h"
+#include "display/Formatting.h"
 #include "MonospacedDigits.h"
 
 #include <QFontMetricsF>

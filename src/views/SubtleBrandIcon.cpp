@@ -1,6 +1,6 @@
 #include "SubtleBrandIcon.h"
 
-#include "Colors.h"
+#include "display/Colors.h"
 #include "model/WeatherModel.h"
 
 #include <QPainter>

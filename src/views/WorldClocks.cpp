@@ -1,9 +1,9 @@
 #include "WorldClocks.h"
 
-#include "ClockZones.h"
-#include "Colors.h"
+#include "display/ClockZones.h"
+#include "display/Colors.h"
 #include "Fonts.h"
-#include "Formatting.h"
+#include "display/Formatting.h"
 #include "MinuteTicker.h"
 #include "Symbols.h"
 #include "platform/Clock.h"

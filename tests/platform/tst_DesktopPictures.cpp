@@ -2,13 +2,13 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
 #include "pictures/WallpaperFiles.h"
-#include "platform/GSettingsDesktopPictures.h"
-#include "platform/PlasmaDesktopPictures.h"
+#include "platform/desktops/GSettingsDesktopPictures.h"
+#include "platform/desktops/PlasmaDesktopPictures.h"
 #include "platform/Platform.h"
 #include "platform/Programs.h"
-#include "platform/SwayDesktopPictures.h"
-#include "platform/X11DesktopPictures.h"
-#include "platform/XfceDesktopPictures.h"
+#include "platform/desktops/SwayDesktopPictures.h"
+#include "platform/desktops/X11DesktopPictures.h"
+#include "platform/desktops/XfceDesktopPictures.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "platform/Platform.h"
 #include "platform/QtScreens.h"
-#include "platform/X11DesktopPictures.h"
+#include "platform/desktops/X11DesktopPictures.h"
 
 #include <QDir>
 #include <QFile>

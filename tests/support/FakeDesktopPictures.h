@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DesktopPictures.h"
+#include "platform/desktops/DesktopPictures.h"
 
 #include <QHash>
 #include <QSet>

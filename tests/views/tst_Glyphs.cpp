@@ -4,7 +4,7 @@
 #include "model/WeatherModel.h"
 #include "views/BigClock.h"
 #include "views/BigTemp.h"
-#include "views/Colors.h"
+#include "display/Colors.h"
 #include "views/Fonts.h"
 #include "views/MonospacedDigits.h"
 #include "views/SubtleBrandIcon.h"

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "views/Conditions.h"
+#include "display/Conditions.h"
 #include "views/Symbols.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "FakeClock.h"
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
-#include "views/Colors.h"
+#include "display/Colors.h"
 #include "views/Fonts.h"
 #include "views/MinuteTicker.h"
 #include "views/WorldClocks.h"

@@ -1,7 +1,7 @@
 #include "X11DesktopPictures.h"
 
-#include "Platform.h"
-#include "Programs.h"
+#include "platform/Platform.h"
+#include "platform/Programs.h"
 
 #include <QDir>
 #include <QFile>

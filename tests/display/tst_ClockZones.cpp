@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "views/ClockZones.h"
+#include "display/ClockZones.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #include "PlasmaDesktopPictures.h"
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <QCoroDBusPendingReply>
 #include <QDBusConnection>

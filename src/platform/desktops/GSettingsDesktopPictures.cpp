@@ -1,6 +1,6 @@
 #include "GSettingsDesktopPictures.h"
 
-#include "Programs.h"
+#include "platform/Programs.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "SwayDesktopPictures.h"
 
-#include "Platform.h"
-#include "Programs.h"
+#include "platform/Platform.h"
+#include "platform/Programs.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "XfceDesktopPictures.h"
 
-#include "Programs.h"
+#include "platform/Programs.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
-#include "views/Colors.h"
-#include "views/Conditions.h"
-#include "views/Formatting.h"
+#include "display/Colors.h"
+#include "display/Conditions.h"
+#include "display/Formatting.h"
 
 #include <QLocale>
 #include <QTimeZone>

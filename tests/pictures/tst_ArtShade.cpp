@@ -1,6 +1,6 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
-#include "views/ArtShade.h"
+#include "pictures/ArtShade.h"
 
 #include <QImage>
 #include <QPainter>
