@@ -4,7 +4,9 @@
 #include "TestSupport.h"
 #include "views/Fonts.h"
 #include "display/Formatting.h"
+#include "views/MinuteTicker.h"
 #include "views/WorldClocks.h"
+#include "model/StoredSettings.h"
 
 #include <QApplication>
 #include <QTimeZone>
@@ -46,11 +48,13 @@ private Q_SLOTS:
 
     void sixWorldClocks()
     {
-        installFakes().settings->setValue(QStringLiteral("worldClocks"),
+        const Fakes fakes = installFakes();
+        fakes.stored->setValue(Keys::worldClocks,
             QStringLiteral("Europe/Paris,Asia/Tokyo,America/New_York,Asia/Kolkata,Europe/London,Australia/Sydney"));
-        WorldClocks clocks;
+        WorldClocks clocks(*fakes.stored);
+        // A new minute: every time is drawn again.
         QBENCHMARK {
-            clocks.refresh();
+            Q_EMIT MinuteTicker::shared().minuteStarted();
         }
     }
 };

@@ -124,7 +124,7 @@ private Q_SLOTS:
     {
         QFETCH(QSizeF, screen);
         QFETCH(qreal, scale);
-        const WallpaperArt art(m_picture, m_work, screen, false);
+        const WallpaperArt art(m_picture, {0.5, 0.5}, 1.0, screen, ArtShade{});
         QBENCHMARK {
             jpeg(art.render(scale), 90);
         }

@@ -3,6 +3,8 @@
 #include "FakeClock.h"
 #include "FakeScreens.h"
 #include "TestSupport.h"
+#include "model/StoredSettings.h"
+#include "pictures/FocusOverrides.h"
 #include "pictures/WallpaperFiles.h"
 #include "pictures/WallpaperSet.h"
 #include "platform/Platform.h"
@@ -90,7 +92,10 @@ private Q_SLOTS:
         painting.id = 7;
         const QList<WallpaperItem> items{{rendered({3200, 2133}, Qt::darkBlue, Qt::yellow), painting}};
         measure("rendering, writing and setting one set on three screens", *fakes.clock,
-                [&] { return setWallpapers(WallpaperFiles::newSet(), items, false); });
+                [&] {
+                    const FocusOverrides overrides(fakes.stored->record(Keys::focusOverrides));
+                    return setWallpapers(WallpaperFiles::newSet(), items, overrides, ArtShade{});
+                });
     }
 };
 

@@ -10,9 +10,6 @@
 // The world clocks: the stored list of zones, the catalogue offered for new clocks, and the
 // label that relates a clock's zone to the computer's own.
 
-// The setting that holds the world clocks: IANA zone identifiers joined by ",".
-inline constexpr char worldClocksKey[] = "worldClocks";
-
 // The zones of the stored text in their order, duplicates kept. Empty pieces and identifiers
 // that name no zone are dropped; pieces are not trimmed.
 QList<QTimeZone> parseClockZones(const QString &raw);

@@ -1,17 +1,20 @@
 #include "WeatherModel.h"
 
 #include "common/Text.h"
+#include "model/DesktopLayer.h"
+#include "pictures/FaceFocus.h"
 #include "pictures/PictureChoice.h"
 #include "platform/Clock.h"
 #include "platform/Geocoder.h"
 #include "platform/LocationSource.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
-#include "platform/SettingsStore.h"
+#include "platform/Screens.h"
 #include "weather/RainOutlook.h"
 #include "weather/WeatherService.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -24,12 +27,6 @@ const QString WeatherModel::locationOffStatus = QStringLiteral(
 namespace {
 
 constexpr std::chrono::seconds refreshInterval{600};
-const QString demoPlaceKey = QStringLiteral("demoPlace");
-
-SettingsStore &settings()
-{
-    return Platform::settings();
-}
 
 // A failed fetch is simply no value: the client has made its own attempts.
 template<typename T>
@@ -47,14 +44,21 @@ QCoro::Task<std::optional<T>> orNothing(QCoro::Task<T> task)
 WeatherModel &WeatherModel::shared()
 {
     // Lives as long as the process.
-    static WeatherModel *model = new WeatherModel;
+    static WeatherModel *model = new WeatherModel(StoredSettings::shared());
     return *model;
 }
 
-WeatherModel::WeatherModel(QObject *parent)
+WeatherModel::WeatherModel(StoredSettings &settings, QObject *parent)
     : QObject(parent)
+    , m_settings(settings)
+    , m_focusOverrides(settings.record(Keys::focusOverrides))
+    , m_pipeline(m_focusOverrides)
+    , m_wallpaper(m_focusOverrides, [this](qint64 offset) { return choosePicture(offset); })
     , m_status(findingYouStatus)
 {
+    connect(&m_settings, &StoredSettings::changed, this, &WeatherModel::settingsChanged);
+    connect(&m_wallpaper, &WallpaperController::noteChanged, this, &WeatherModel::wallpaperNoteChanged);
+    connect(&m_wallpaper, &WallpaperController::wallpaperSet, this, &WeatherModel::wallpaperWasSet);
     LocationSource &location = Platform::location();
     connect(&location, &LocationSource::located, this, &WeatherModel::handleLocationUpdate);
     connect(&location, &LocationSource::failed, this, [this] { handleLocationFailure(); });
@@ -73,7 +77,7 @@ void WeatherModel::resetOffsetOnNewDay()
 
 bool WeatherModel::demoPlacePresent() const
 {
-    return settings().contains(demoPlaceKey);
+    return m_settings.contains(Keys::demoPlace.name);
 }
 
 void WeatherModel::start()
@@ -232,12 +236,12 @@ void WeatherModel::setBrightness(double brightness) { if (assign(m_brightness, b
 void WeatherModel::setZoom(double zoom) { if (assign(m_zoom, zoom)) Q_EMIT zoomChanged(); }
 void WeatherModel::setFocusIsCustom(bool custom) { if (assign(m_focusIsCustom, custom)) Q_EMIT focusIsCustomChanged(); }
 void WeatherModel::setStatus(const QString &status) { if (assign(m_status, status)) Q_EMIT statusChanged(); }
-void WeatherModel::setWallpaperNote(const std::optional<QString> &note) { if (assign(m_wallpaperNote, note)) Q_EMIT wallpaperNoteChanged(); }
 
 // Images would compare pixel by pixel: every new image is announced.
 void WeatherModel::setImage(const QImage &image)
 {
     m_image = image;
+    m_imagePainting = m_painting;
     Q_EMIT imageChanged();
 }
 
@@ -253,54 +257,23 @@ void WeatherModel::setShown(const std::optional<Shown> &shown)
     Q_EMIT shownChanged();
 }
 
-void WeatherModel::store(const QString &key, const QVariant &value)
-{
-    settings().setValue(key, value);
-    Q_EMIT settingsChanged();
-}
-
-QString WeatherModel::textLook() const { return settings().stringValue(QStringLiteral("textLook"), QStringLiteral("auto")); }
-bool WeatherModel::matchWeather() const { return settings().boolValue(QStringLiteral("matchWeather"), true); }
-int WeatherModel::styleRaw() const { return settings().intValue(QStringLiteral("artStyle"), 2); }
-bool WeatherModel::autoWallpaper() const { return settings().boolValue(QStringLiteral("autoWallpaper"), false); }
-int WeatherModel::offset() const { return settings().intValue(QStringLiteral("paintingOffset"), 0); }
-bool WeatherModel::wallpaperActive() const { return settings().boolValue(QStringLiteral("wallpaperActive"), false); }
-QString WeatherModel::manualCity() const { return settings().stringValue(QStringLiteral("manualCity")); }
-QString WeatherModel::offsetDay() const { return settings().stringValue(QStringLiteral("offsetDay")); }
-QString WeatherModel::myArtistsRaw() const { return settings().stringValue(QStringLiteral("myArtists")); }
-bool WeatherModel::useMyArtists() const { return settings().boolValue(QStringLiteral("useMyArtists"), false); }
-QString WeatherModel::photoFolder() const { return settings().stringValue(QStringLiteral("photoFolder")); }
-bool WeatherModel::usePhotos() const { return settings().boolValue(QStringLiteral("usePhotos"), false); }
-bool WeatherModel::hourly() const { return settings().boolValue(QStringLiteral("hourlyPainting"), false); }
-bool WeatherModel::perDisplay() const { return settings().boolValue(QStringLiteral("perDisplay"), false); }
-int WeatherModel::pictureKind() const { return settings().intValue(QStringLiteral("pictureKind"), 0); }
-bool WeatherModel::rainAlerts() const { return settings().boolValue(QStringLiteral("macRainAlerts"), false); }
-double WeatherModel::lastRainAlert() const { return settings().doubleValue(QStringLiteral("lastRainAlert"), 0); }
-QString WeatherModel::favoriteArtistsRaw() const { return settings().stringValue(QStringLiteral("favoriteArtists")); }
-
-void WeatherModel::setTextLook(const QString &value) { store(QStringLiteral("textLook"), value); }
-void WeatherModel::setMatchWeather(bool value) { store(QStringLiteral("matchWeather"), value); }
-void WeatherModel::setStyleRaw(int value) { store(QStringLiteral("artStyle"), value); }
-void WeatherModel::setOffset(int value) { store(QStringLiteral("paintingOffset"), value); }
-void WeatherModel::setWallpaperActive(bool value) { store(QStringLiteral("wallpaperActive"), value); }
-void WeatherModel::setManualCity(const QString &value) { store(QStringLiteral("manualCity"), value); }
-void WeatherModel::setOffsetDay(const QString &value) { store(QStringLiteral("offsetDay"), value); }
-void WeatherModel::setMyArtistsRaw(const QString &value) { store(QStringLiteral("myArtists"), value); }
-void WeatherModel::setUseMyArtists(bool value) { store(QStringLiteral("useMyArtists"), value); }
-void WeatherModel::setPhotoFolder(const QString &value) { store(QStringLiteral("photoFolder"), value); }
-void WeatherModel::setUsePhotos(bool value) { store(QStringLiteral("usePhotos"), value); }
-void WeatherModel::setHourly(bool value) { store(QStringLiteral("hourlyPainting"), value); }
-void WeatherModel::setPerDisplay(bool value) { store(QStringLiteral("perDisplay"), value); }
-
 void WeatherModel::setRainAlerts(bool value)
 {
-    store(QStringLiteral("macRainAlerts"), value);
+    m_settings.setValue(Keys::rainAlerts, value);
     if (rainAlerts())
         Platform::notificationCenter().requestAuthorization(); // the answer is not awaited
 }
 
-void WeatherModel::setLastRainAlert(double value) { store(QStringLiteral("lastRainAlert"), value); }
-void WeatherModel::setFavoriteArtistsRaw(const QString &value) { store(QStringLiteral("favoriteArtists"), value); }
+ArtShade WeatherModel::shade(bool textBands) const
+{
+    ArtShade shade;
+    shade.textBands = textBands;
+    shade.light = isLightLook();
+    shade.overall = m_settings.value(Keys::shadeOverall);
+    shade.edges = m_settings.value(Keys::shadeEdges);
+    shade.text = m_settings.value(Keys::shadeText);
+    return shade;
+}
 
 std::optional<WeatherMatch::Now> WeatherModel::weatherNow() const
 {
@@ -321,8 +294,8 @@ std::optional<Painting> WeatherModel::choosePicture(qint64 offset) const
 {
     const qint64 index = offset + pictureIndex();
     // A just-chosen artist's preview is for the picture shown now only.
-    if (offset == 0 && artistPreview)
-        return artistPreview;
+    if (offset == 0 && m_artistPreview)
+        return m_artistPreview;
     if (usePhotos() && !photoFolder().isEmpty()) {
         if (auto photo = pickOwnPhoto(photoFolder(), index))
             return photo;
@@ -338,4 +311,202 @@ std::optional<Painting> WeatherModel::choosePicture(qint64 offset) const
             return WeatherMatch::pickPainting(pictureList(pictureKind()), *now, dayIndex() * 7 + index, 8);
     }
     return pictureOfTheDay(index, pictureKind());
+}
+
+// The picture: choosing, loading, placing and styling the picture shown, and the user's position
+// and artist choices.
+
+namespace {
+
+// Stored artist lists: ids sorted as text, joined with ",".
+QString joinedSorted(const QSet<QString> &ids)
+{
+    QStringList list(ids.cbegin(), ids.cend());
+    list.sort();
+    return list.join(u',');
+}
+
+} // namespace
+
+void WeatherModel::refreshPicture()
+{
+    const std::optional<Painting> chosen = choosePicture(0);
+    if (!chosen)
+        return;
+    if (m_painting == chosen && !m_image.isNull())
+        return;
+    setPainting(chosen);
+    loadPicture(*chosen);
+}
+
+QCoro::Task<> WeatherModel::loadPicture(Painting painting)
+{
+    const QPointer<WeatherModel> self(this);
+    const std::optional<PicturePipeline::Loaded> loaded = co_await m_pipeline.load(painting);
+    // A newer load answers for itself; a picture no longer chosen is dropped.
+    if (!self || !loaded || m_painting != painting)
+        co_return;
+    setFocusIsCustom(loaded->focusIsCustom);
+    setZoom(loaded->zoom);
+    setFocusPoint(loaded->focus);
+    setImage(loaded->image);
+    if (loaded->brightness)
+        setBrightness(*loaded->brightness);
+    restyle();
+}
+
+bool WeatherModel::imageIsOfChosenPainting() const
+{
+    return m_painting && m_imagePainting == m_painting;
+}
+
+ArtStyle WeatherModel::effectiveStyle() const
+{
+    return artStyleFromRaw(styleRaw()).value_or(ArtStyle::vivid);
+}
+
+void WeatherModel::restyle()
+{
+    if (m_image.isNull() || !imageIsOfChosenPainting())
+        return;
+    styleInBackground(*m_painting, m_image, effectiveStyle());
+}
+
+QCoro::Task<> WeatherModel::styleInBackground(Painting painting, QImage image, ArtStyle style)
+{
+    const QPointer<WeatherModel> self(this);
+    const std::optional<PicturePipeline::Styled> styled = co_await m_pipeline.style(painting, image, style);
+    // A styling of a picture no longer chosen must not be shown as the chosen one.
+    if (self && styled && m_painting == styled->painting)
+        applyStyled(styled->painting, styled->image);
+}
+
+void WeatherModel::applyStyled(const Painting &painting, const QImage &styled)
+{
+    setStyled(styled);
+    setShown(Shown{painting.id, styled, m_focus, m_zoom, painting});
+    if (const std::optional<Painting> next = choosePicture(1))
+        m_pipeline.prefetch(*next);
+    if ((autoWallpaper() || wallpaperActive()) && std::optional(painting.id) != m_lastWallpaperID)
+        setWallpaper();
+}
+
+void WeatherModel::setPictureKind(int kind)
+{
+    m_settings.setValue(Keys::pictureKind, kind);
+    setOffset(0);
+    refreshPicture();
+}
+
+void WeatherModel::setMyArtists(const QStringList &ids, bool add)
+{
+    QSet<QString> chosen = myArtistSet();
+    for (const QString &id : ids) {
+        if (add)
+            chosen.insert(id);
+        else
+            chosen.remove(id);
+    }
+    m_artistPreview.reset();
+    setMyArtistsRaw(joinedSorted(chosen));
+    refreshPicture();
+}
+
+void WeatherModel::toggleFavorite(const QString &id)
+{
+    QSet<QString> favorites = favoriteArtistSet();
+    if (!favorites.remove(id))
+        favorites.insert(id);
+    setFavoriteArtistsRaw(joinedSorted(favorites));
+}
+
+void WeatherModel::toggleMyArtist(const QString &id)
+{
+    QSet<QString> chosen = myArtistSet();
+    if (!chosen.remove(id))
+        chosen.insert(id);
+    ++m_artistTurn;
+    // Every toggle previews another work of that artist, added or removed.
+    m_artistPreview = pickFromArtists({id}, std::nullopt, m_artistTurn, 2);
+    setMyArtistsRaw(joinedSorted(chosen));
+    refreshPicture();
+}
+
+void WeatherModel::setFocus(std::optional<double> x, std::optional<double> y, std::optional<double> zoom)
+{
+    if (!m_painting)
+        return;
+    setFocusPoint({x.value_or(m_focus.x()), y.value_or(m_focus.y())});
+    if (zoom)
+        setZoom(*zoom);
+    m_focusOverrides.save(m_painting->id, m_focus, m_zoom);
+    setFocusIsCustom(true);
+}
+
+void WeatherModel::resetFocus()
+{
+    if (!m_painting)
+        return;
+    m_focusOverrides.remove(m_painting->id);
+    setFocusIsCustom(false);
+    setZoom(1.0);
+    // Only the chosen picture's own image is examined: while it still loads, the image held is the
+    // previous picture's, and the load finds the focus on the new one when it arrives.
+    detectFocusAgain(*m_painting, imageIsOfChosenPainting() ? m_image : QImage());
+    // The wallpaper takes its focus from the detected points, so it need not wait for the search.
+    if (wallpaperActive())
+        setWallpaper();
+}
+
+QCoro::Task<> WeatherModel::detectFocusAgain(Painting painting, QImage image)
+{
+    if (image.isNull()) {
+        setFocusPoint({0.5, 0.5});
+        co_return;
+    }
+    const QPointer<WeatherModel> self(this);
+    const QPointF found = co_await focusPoint(image, painting.id);
+    // A point found for a picture no longer shown would misplace the current one.
+    if (self && m_painting == painting)
+        setFocusPoint(found);
+}
+
+// The wallpaper: putting the picture shown on the desktop, one picture per display, and turning it
+// off.
+
+void WeatherModel::setWallpaper()
+{
+    // The picture shown, under its own id: while a new one loads, that is still the previous one.
+    if (!m_shown)
+        return;
+    const WallpaperItem item{m_shown->image, m_shown->painting};
+    if (perDisplay() && Platform::screens().list().size() > 1)
+        m_wallpaper.setPerDisplay(item, effectiveStyle(), shade(true));
+    else
+        m_wallpaper.setOnEveryScreen(item, shade(true));
+}
+
+void WeatherModel::wallpaperWasSet(qint64 pictureId)
+{
+    setWallpaperActive(true);
+    DesktopLayer::current().showOverlays();
+    m_lastWallpaperID = pictureId;
+}
+
+QCoro::Task<> WeatherModel::turnWallpaperOff()
+{
+    DesktopLayer::current().stopLiveDesktop();
+    setAutoWallpaper(false);
+    setWallpaperActive(false);
+    m_lastWallpaperID.reset();
+    m_settings.setValue(Keys::wallpaperMode, false);
+    DesktopLayer::current().hideOverlays();
+    co_await m_wallpaper.restore();
+}
+
+void WeatherModel::setAutoWallpaper(bool on)
+{
+    m_settings.setValue(Keys::autoWallpaper, on);
+    if (autoWallpaper())
+        setWallpaper();
 }

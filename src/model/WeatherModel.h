@@ -1,8 +1,12 @@
 #pragma once
 
+#include "model/StoredSettings.h"
+#include "pictures/ArtShade.h"
 #include "pictures/ArtStyle.h"
+#include "pictures/FocusOverrides.h"
 #include "pictures/Painting.h"
-#include "pictures/WallpaperSet.h"
+#include "pictures/PicturePipeline.h"
+#include "pictures/WallpaperController.h"
 #include "pictures/WeatherMatch.h"
 #include "platform/Coordinate.h"
 #include "weather/WeatherValues.h"
@@ -18,7 +22,7 @@
 class QTimer;
 
 // The one model of the application: the weather where the user is, the status line, the picture
-// now shown, and every model setting. Main thread only.
+// now shown, and every model setting. Views observe it and call its operations. Main thread only.
 class WeatherModel : public QObject
 {
     Q_OBJECT
@@ -35,7 +39,7 @@ class WeatherModel : public QObject
     Q_PROPERTY(bool focusIsCustom READ focusIsCustom WRITE setFocusIsCustom NOTIFY focusIsCustomChanged)
     Q_PROPERTY(QImage styled READ styled WRITE setStyled NOTIFY styledChanged)
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY statusChanged)
-    Q_PROPERTY(std::optional<QString> wallpaperNote READ wallpaperNote WRITE setWallpaperNote NOTIFY wallpaperNoteChanged)
+    Q_PROPERTY(std::optional<QString> wallpaperNote READ wallpaperNote NOTIFY wallpaperNoteChanged)
     // The rain outlook sentence, read from the slots.
     Q_PROPERTY(QString rainSummary READ rainSummary NOTIFY slotsChanged)
 
@@ -70,10 +74,12 @@ public:
         Painting painting;
     };
 
+    // The program's model, over the program's settings.
     static WeatherModel &shared();
 
-    // The application uses shared(); tests make their own.
-    explicit WeatherModel(QObject *parent = nullptr);
+    explicit WeatherModel(StoredSettings &settings, QObject *parent = nullptr);
+
+    StoredSettings &settings() const { return m_settings; }
 
     void start();
     bool isStarted() const { return m_timer != nullptr; }
@@ -86,7 +92,9 @@ public:
     // Chooses the picture for now and, when it changed or is not loaded, loads, focuses, measures
     // and styles it in the background. Returns at once.
     void refreshPicture();
-    // Styles the loaded image again in the stored colour style, off the main thread.
+    // Styles the loaded image of the chosen picture again in the stored colour style, off the main
+    // thread. Nothing happens while the chosen picture's image is still loading: it is styled
+    // when it arrives.
     void restyle();
     ArtStyle effectiveStyle() const;
     // Stores the picture kind, goes back to the picture of the day, and refreshes the picture.
@@ -96,23 +104,31 @@ public:
     void toggleFavorite(const QString &id);
     // Adds or removes one chosen artist and shows another work of theirs.
     void toggleMyArtist(const QString &id);
+    // Forgets the preview of the artist last toggled.
+    void clearArtistPreview() { m_artistPreview.reset(); }
+    std::optional<Painting> artistPreview() const { return m_artistPreview; }
     // Posts a rain alert when rain starts within half an hour, alerts are on, and the last alert
     // is more than two hours old.
     void checkRainAlert(const QList<ForecastSlot> &newSlots);
     QString rainSummary() const;
-    // Puts the current styled picture on every screen's desktop, or, per display, the pictures for
-    // the next offsets on the other screens. Returns at once; a note tells how it went.
+    // Puts the picture shown on every screen's desktop, or, per display, the pictures for the
+    // next offsets on the other screens. Returns at once; a note tells how it went.
     void setWallpaper();
     // Gives the screens the user's own pictures back and stops setting new ones.
     QCoro::Task<> turnWallpaperOff();
+    // The id of the picture last put on the desktop.
+    std::optional<qint64> lastWallpaperID() const { return m_lastWallpaperID; }
 
     // Moves and zooms the current picture and remembers both for it; each position slider passes
     // only its own value.
     void setFocus(std::optional<double> x, std::optional<double> y, std::optional<double> zoom);
     // Forgets the current picture's saved focus and zoom, and finds its focus again.
     void resetFocus();
+    const FocusOverrides &focusOverrides() const { return m_focusOverrides; }
 
     bool isLightLook() const;
+    // The shade over the picture in the stored strengths and the text look now.
+    ArtShade shade(bool textBands) const;
     static QSet<QString> artistSet(const QString &stored);
     QSet<QString> myArtistSet() const { return artistSet(myArtistsRaw()); }
     QSet<QString> favoriteArtistSet() const { return artistSet(favoriteArtistsRaw()); }
@@ -135,12 +151,13 @@ public:
     bool focusIsCustom() const { return m_focusIsCustom; }
     QImage styled() const { return m_styled; }
     QString status() const { return m_status; }
-    std::optional<QString> wallpaperNote() const { return m_wallpaperNote; }
+    std::optional<QString> wallpaperNote() const { return m_wallpaper.note(); }
 
     void setPlace(const QString &place);
     void setOverview(const std::optional<Overview> &overview);
     void setSlots(const QList<ForecastSlot> &slots);
     void setPainting(const std::optional<Painting> &painting);
+    // The image of the chosen painting.
     void setImage(const QImage &image);
     void setFocusPoint(QPointF focus);
     void setShown(const std::optional<Shown> &shown);
@@ -149,45 +166,45 @@ public:
     void setFocusIsCustom(bool custom);
     void setStyled(const QImage &styled);
     void setStatus(const QString &status);
-    void setWallpaperNote(const std::optional<QString> &note);
 
-    QString textLook() const;
-    bool matchWeather() const;
-    int styleRaw() const;
-    bool autoWallpaper() const;
-    int offset() const;
-    bool wallpaperActive() const;
-    QString manualCity() const;
-    QString offsetDay() const;
-    QString myArtistsRaw() const;
-    bool useMyArtists() const;
-    QString photoFolder() const;
-    bool usePhotos() const;
-    bool hourly() const;
-    bool perDisplay() const;
-    int pictureKind() const;
-    bool rainAlerts() const;
-    double lastRainAlert() const;
-    QString favoriteArtistsRaw() const;
+    QString textLook() const { return m_settings.value(Keys::textLook); }
+    bool matchWeather() const { return m_settings.value(Keys::matchWeather); }
+    int styleRaw() const { return m_settings.value(Keys::artStyle); }
+    bool autoWallpaper() const { return m_settings.value(Keys::autoWallpaper); }
+    int offset() const { return m_settings.value(Keys::paintingOffset); }
+    bool wallpaperActive() const { return m_settings.value(Keys::wallpaperActive); }
+    QString manualCity() const { return m_settings.value(Keys::manualCity); }
+    QString offsetDay() const { return m_settings.value(Keys::offsetDay); }
+    QString myArtistsRaw() const { return m_settings.value(Keys::myArtists); }
+    bool useMyArtists() const { return m_settings.value(Keys::useMyArtists); }
+    QString photoFolder() const { return m_settings.value(Keys::photoFolder); }
+    bool usePhotos() const { return m_settings.value(Keys::usePhotos); }
+    bool hourly() const { return m_settings.value(Keys::hourlyPainting); }
+    bool perDisplay() const { return m_settings.value(Keys::perDisplay); }
+    int pictureKind() const { return m_settings.value(Keys::pictureKind); }
+    bool rainAlerts() const { return m_settings.value(Keys::rainAlerts); }
+    double lastRainAlert() const { return m_settings.value(Keys::lastRainAlert); }
+    QString favoriteArtistsRaw() const { return m_settings.value(Keys::favoriteArtists); }
 
-    void setTextLook(const QString &value);
-    void setMatchWeather(bool value);
-    void setStyleRaw(int value);
+    void setTextLook(const QString &value) { m_settings.setValue(Keys::textLook, value); }
+    void setMatchWeather(bool value) { m_settings.setValue(Keys::matchWeather, value); }
+    void setStyleRaw(int value) { m_settings.setValue(Keys::artStyle, value); }
     // Stores the choice and, when on, sets the wallpaper now.
     void setAutoWallpaper(bool on);
-    void setOffset(int value);
-    void setWallpaperActive(bool value);
-    void setManualCity(const QString &value);
-    void setOffsetDay(const QString &value);
-    void setMyArtistsRaw(const QString &value);
-    void setUseMyArtists(bool value);
-    void setPhotoFolder(const QString &value);
-    void setUsePhotos(bool value);
-    void setHourly(bool value);
-    void setPerDisplay(bool value);
+    void setOffset(int value) { m_settings.setValue(Keys::paintingOffset, value); }
+    void setWallpaperActive(bool value) { m_settings.setValue(Keys::wallpaperActive, value); }
+    void setManualCity(const QString &value) { m_settings.setValue(Keys::manualCity, value); }
+    void setOffsetDay(const QString &value) { m_settings.setValue(Keys::offsetDay, value); }
+    void setMyArtistsRaw(const QString &value) { m_settings.setValue(Keys::myArtists, value); }
+    void setUseMyArtists(bool value) { m_settings.setValue(Keys::useMyArtists, value); }
+    void setPhotoFolder(const QString &value) { m_settings.setValue(Keys::photoFolder, value); }
+    void setUsePhotos(bool value) { m_settings.setValue(Keys::usePhotos, value); }
+    void setHourly(bool value) { m_settings.setValue(Keys::hourlyPainting, value); }
+    void setPerDisplay(bool value) { m_settings.setValue(Keys::perDisplay, value); }
+    // Stores the choice and, when on, asks for permission to post notifications.
     void setRainAlerts(bool value);
-    void setLastRainAlert(double value);
-    void setFavoriteArtistsRaw(const QString &value);
+    void setLastRainAlert(double value) { m_settings.setValue(Keys::lastRainAlert, value); }
+    void setFavoriteArtistsRaw(const QString &value) { m_settings.setValue(Keys::favoriteArtists, value); }
 
     // The weather words of the forecast now; nothing without a forecast.
     std::optional<WeatherMatch::Now> weatherNow() const;
@@ -195,11 +212,6 @@ public:
     qint64 pictureIndex() const;
     // The picture for now, or `offset` pictures on (the next one, the other screens).
     std::optional<Painting> choosePicture(qint64 offset) const;
-
-    // Plain state of the picture pipeline and the wallpaper.
-    std::optional<Painting> artistPreview;
-    int artistTurn = 0;
-    std::optional<qint64> lastWallpaperID;
 
 Q_SIGNALS:
     void placeChanged();
@@ -215,6 +227,7 @@ Q_SIGNALS:
     void styledChanged();
     void statusChanged();
     void wallpaperNoteChanged();
+    // Any stored setting changed.
     void settingsChanged();
 
 private:
@@ -222,24 +235,27 @@ private:
     bool demoPlacePresent() const;
     void handleLocationUpdate(Coordinate coordinate);
     QCoro::Task<> handleLocationFailure();
-    QCoro::Task<> detectFocusAgain(Painting painting, QImage image);
     QCoro::Task<> loadPicture(Painting painting);
-    QCoro::Task<> styleInBackground(QImage image, ArtStyle style, quint64 generation);
-    void applyStyled(const QImage &styled);
-    QCoro::Task<> prefetchNext();
-    bool isCurrentLoad(const Painting &painting, quint64 generation) const;
-    QCoro::Task<> setSingleWallpaper(QImage styled, Painting painting);
-    QCoro::Task<> setWallpaperPerDisplay(quint64 set, QImage styled, Painting painting, ArtStyle style);
-    QCoro::Task<> finishWallpaperSet(quint64 set, QList<WallpaperItem> items, QString successNote);
-    void showNote(const QString &note);
-    QCoro::Task<> clearNoteLater();
-    void store(const QString &key, const QVariant &value);
+    QCoro::Task<> styleInBackground(Painting painting, QImage image, ArtStyle style);
+    void applyStyled(const Painting &painting, const QImage &styled);
+    QCoro::Task<> detectFocusAgain(Painting painting, QImage image);
+    // Whether the image is the chosen painting's own (not the previous picture's, kept while the
+    // chosen one loads).
+    bool imageIsOfChosenPainting() const;
+    void wallpaperWasSet(qint64 pictureId);
+
+    StoredSettings &m_settings;
+    FocusOverrides m_focusOverrides;
+    PicturePipeline m_pipeline;
+    WallpaperController m_wallpaper;
 
     QString m_place;
     std::optional<Overview> m_overview;
     QList<ForecastSlot> m_slots;
     std::optional<Painting> m_painting;
     QImage m_image;
+    // The painting whose image m_image is.
+    std::optional<Painting> m_imagePainting;
     QPointF m_focus{0.5, 0.5};
     std::optional<Shown> m_shown;
     double m_brightness = 0.3;
@@ -247,11 +263,10 @@ private:
     bool m_focusIsCustom = false;
     QImage m_styled;
     QString m_status;
-    std::optional<QString> m_wallpaperNote;
 
-    // Each load and each styling is numbered; only the newest may publish its result.
-    quint64 m_loadGeneration = 0;
-    quint64 m_styleGeneration = 0;
+    std::optional<Painting> m_artistPreview;
+    int m_artistTurn = 0;
+    std::optional<qint64> m_lastWallpaperID;
 
     std::optional<Coordinate> m_location;
     QTimer *m_timer = nullptr;

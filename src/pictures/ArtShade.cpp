@@ -1,8 +1,5 @@
 #include "ArtShade.h"
 
-#include "platform/Platform.h"
-#include "platform/SettingsStore.h"
-
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -23,18 +20,6 @@ QColor withOpacity(QColor colour, double opacity)
 }
 
 } // namespace
-
-ArtShade ArtShade::fromSettings(bool textBands, bool light)
-{
-    const SettingsStore &settings = Platform::settings();
-    ArtShade shade;
-    shade.textBands = textBands;
-    shade.light = light;
-    shade.overall = settings.doubleValue(QStringLiteral("shadeOverall"), shade.overall);
-    shade.edges = settings.doubleValue(QStringLiteral("shadeEdges"), shade.edges);
-    shade.text = settings.doubleValue(QStringLiteral("shadeText"), shade.text);
-    return shade;
-}
 
 void ArtShade::paint(QPainter &painter, const QRectF &frame) const
 {

@@ -15,9 +15,6 @@ struct ArtShade
     double edges = 0.35; // "shadeEdges": strength of the vignette
     double text = 1.0;   // "shadeText": factor on the bands' opacities
 
-    // The three strengths as stored now. Main thread.
-    static ArtShade fromSettings(bool textBands, bool light);
-
     // Any stored value draws: opacities and gradient stops are kept within 0…1.
     void paint(QPainter &painter, const QRectF &frame) const;
 };

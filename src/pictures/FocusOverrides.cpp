@@ -1,8 +1,5 @@
 #include "FocusOverrides.h"
 
-#include "platform/Platform.h"
-#include "platform/SettingsStore.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,24 +8,28 @@
 
 namespace {
 
-const QString overridesKey = QStringLiteral("focusOverrides");
-
-QJsonObject readOverrides()
+QJsonObject parse(const QString &text)
 {
-    return QJsonDocument::fromJson(Platform::settings().stringValue(overridesKey).toUtf8()).object();
+    return QJsonDocument::fromJson(text.toUtf8()).object();
 }
 
-void writeOverrides(const QJsonObject &overrides)
+QString serialised(const QJsonObject &overrides)
 {
-    Platform::settings().setValue(overridesKey,
-                                  QString::fromUtf8(QJsonDocument(overrides).toJson(QJsonDocument::Compact)));
+    return QString::fromUtf8(QJsonDocument(overrides).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+FocusOverrides::FocusOverrides(StoredRecord record)
+    : m_record(std::move(record))
+{
 }
 
 // The numbers of a picture's entry; empty unless the entry is a list of numbers only. JSON writes a
 // number that is not finite as null, so null reads back as NaN.
-QList<double> entryOf(qint64 id)
+QList<double> FocusOverrides::entryOf(qint64 id) const
 {
-    const QJsonValue entry = readOverrides().value(QString::number(id));
+    const QJsonValue entry = parse(m_record.read()).value(QString::number(id));
     if (!entry.isArray())
         return {};
     QList<double> numbers;
@@ -43,9 +44,7 @@ QList<double> entryOf(qint64 id)
     return numbers;
 }
 
-} // namespace
-
-std::optional<QPointF> focusOverride(qint64 id)
+std::optional<QPointF> FocusOverrides::focus(qint64 id) const
 {
     const QList<double> entry = entryOf(id);
     if (entry.size() < 2 || !std::isfinite(entry[0]) || !std::isfinite(entry[1]))
@@ -53,7 +52,7 @@ std::optional<QPointF> focusOverride(qint64 id)
     return QPointF(entry[0], entry[1]);
 }
 
-double zoomOverride(qint64 id)
+double FocusOverrides::zoom(qint64 id) const
 {
     const QList<double> entry = entryOf(id);
     if (entry.size() < 3 || !std::isfinite(entry[2]))
@@ -61,16 +60,16 @@ double zoomOverride(qint64 id)
     return entry[2];
 }
 
-void saveFocusOverride(qint64 id, QPointF focus, double zoom)
+void FocusOverrides::save(qint64 id, QPointF focus, double zoom)
 {
-    QJsonObject overrides = readOverrides();
+    QJsonObject overrides = parse(m_record.read());
     overrides.insert(QString::number(id), QJsonArray{focus.x(), focus.y(), zoom});
-    writeOverrides(overrides);
+    m_record.write(serialised(overrides));
 }
 
-void removeFocusOverride(qint64 id)
+void FocusOverrides::remove(qint64 id)
 {
-    QJsonObject overrides = readOverrides();
+    QJsonObject overrides = parse(m_record.read());
     overrides.remove(QString::number(id));
-    writeOverrides(overrides);
+    m_record.write(serialised(overrides));
 }

@@ -1,18 +1,15 @@
 #include "WallpaperArt.h"
 
-#include "DetectedFocus.h"
 #include "FocusFill.h"
-#include "FocusOverrides.h"
 
 #include <QPainter>
 
-WallpaperArt::WallpaperArt(QImage image, const Painting &painting, QSizeF size, bool light)
+WallpaperArt::WallpaperArt(QImage image, QPointF focus, double zoom, QSizeF size, ArtShade shade)
     : m_image(std::move(image))
     , m_size(size)
-    // The saved or detected focus of the picture, never the model's live one.
-    , m_focus(focusOverride(painting.id).value_or(DetectedFocus::value(painting.id).value_or(QPointF(0.5, 0.5))))
-    , m_zoom(zoomOverride(painting.id))
-    , m_shade(ArtShade::fromSettings(true, light))
+    , m_focus(focus)
+    , m_zoom(zoom)
+    , m_shade(shade)
 {
 }
 

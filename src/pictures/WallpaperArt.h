@@ -1,20 +1,18 @@
 #pragma once
 
-#include "pictures/Painting.h"
 #include "pictures/ArtShade.h"
 
 #include <QImage>
 #include <QPointF>
 #include <QSizeF>
 
-// The composed wallpaper picture: the styled picture filled around its saved or detected focus with
-// its saved zoom, under the shade of the main window. Made on the main thread, where the settings
-// and the detected focus are read; rendered on any thread.
+// The composed wallpaper picture: the styled picture filled around its focus with its zoom, under
+// the shade of the main window. Rendered on any thread.
 class WallpaperArt
 {
 public:
-    // `size` is the screen's size in device-independent pixels; `light` is the light text look.
-    WallpaperArt(QImage image, const Painting &painting, QSizeF size, bool light);
+    // `size` is the screen's size in device-independent pixels.
+    WallpaperArt(QImage image, QPointF focus, double zoom, QSizeF size, ArtShade shade);
 
     // An image of size × scale pixels, with `scale` as its device pixel ratio.
     QImage render(qreal scale) const;

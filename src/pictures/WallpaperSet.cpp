@@ -1,5 +1,7 @@
 #include "WallpaperSet.h"
 
+#include "pictures/DetectedFocus.h"
+#include "pictures/FocusOverrides.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Platform.h"
 
@@ -16,18 +18,25 @@ QImage renderWallpaper(const WallpaperArt &art, const Screen &screen)
     return art.render(screen.scale);
 }
 
-QCoro::Task<bool> setWallpapers(quint64 set, QList<WallpaperItem> items, bool light)
+QPointF wallpaperFocus(const FocusOverrides &overrides, qint64 id)
+{
+    return overrides.focus(id).value_or(DetectedFocus::value(id).value_or(QPointF(0.5, 0.5)));
+}
+
+QCoro::Task<bool> setWallpapers(quint64 set, QList<WallpaperItem> items, const FocusOverrides &overrides, ArtShade shade)
 {
     if (items.isEmpty())
         co_return true;
     const QList<Screen> screens = Platform::screens().list();
 
-    // The art reads the settings and the detected focus here, on the main thread.
+    // The positions are read here, on the main thread.
     QList<WallpaperArt> arts;
     QList<WallpaperFiles::ScreenImage> fallbacks;
     for (qsizetype i = 0; i < screens.size(); ++i) {
         const WallpaperItem &item = i < items.size() ? items[i] : items[0];
-        arts.append(WallpaperArt(item.image, item.painting, QSizeF(screens[i].frame.size()), light));
+        const qint64 id = item.painting.id;
+        arts.append(WallpaperArt(item.image, wallpaperFocus(overrides, id), overrides.zoom(id),
+                                 QSizeF(screens[i].frame.size()), shade));
         fallbacks.append({item.painting.id, item.image});
     }
     QList<int> indices(screens.size());

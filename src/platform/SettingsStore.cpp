@@ -41,5 +41,10 @@ double SettingsStore::doubleValue(const QString &key, double defaultValue) const
 QString SettingsStore::stringValue(const QString &key, const QString &defaultValue) const
 {
     const QVariant v = value(key);
-    return v.isValid() ? v.toString() : defaultValue;
+    if (!v.isValid())
+        return defaultValue;
+    // An INI line such as "worldClocks=Europe/Paris,Asia/Tokyo" comes back as a list.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(u',');
+    return v.toString();
 }

@@ -49,7 +49,10 @@ SubtleBrandIcon::SubtleBrandIcon(qreal size, bool outlineOnly, WeatherModel &mod
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The text look follows the setting and the picture's brightness.
-    connect(&model, &WeatherModel::settingsChanged, this, qOverload<>(&QWidget::update));
+    connect(&model.settings(), &StoredSettings::changed, this, [this](const QString &key) {
+        if (key == Keys::textLook.name)
+            update();
+    });
     connect(&model, &WeatherModel::brightnessChanged, this, qOverload<>(&QWidget::update));
 }
 

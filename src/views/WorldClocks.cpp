@@ -1,14 +1,14 @@
 #include "WorldClocks.h"
 
-#include "display/ClockZones.h"
-#include "display/Colors.h"
 #include "Fonts.h"
-#include "display/Formatting.h"
 #include "MinuteTicker.h"
 #include "Symbols.h"
+#include "display/ClockZones.h"
+#include "display/Colors.h"
+#include "display/Formatting.h"
+#include "model/StoredSettings.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
-#include "platform/SettingsStore.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -52,24 +52,29 @@ void setTextColour(QLabel *label, const QColor &colour)
 
 } // namespace
 
-WorldClocks::WorldClocks(QWidget *parent)
+WorldClocks::WorldClocks(StoredSettings &settings, QWidget *parent)
     : QWidget(parent)
+    , m_settings(settings)
     , m_grid(new QGridLayout(this))
 {
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setHorizontalSpacing(34);
     m_grid->setVerticalSpacing(22);
     m_grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    connect(&MinuteTicker::shared(), &MinuteTicker::minuteStarted, this, &WorldClocks::refresh);
-    refresh();
+    connect(&MinuteTicker::shared(), &MinuteTicker::minuteStarted, this, &WorldClocks::sync);
+    connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
+        if (key == Keys::worldClocks.name)
+            sync();
+    });
+    sync();
 }
 
 QString WorldClocks::raw() const
 {
-    return Platform::settings().stringValue(QString::fromLatin1(worldClocksKey));
+    return m_settings.value(Keys::worldClocks);
 }
 
-void WorldClocks::refresh()
+void WorldClocks::sync()
 {
     const QList<QTimeZone> zones = parseClockZones(raw());
 

@@ -6,25 +6,21 @@
 
 class QGridLayout;
 class QLabel;
+class StoredSettings;
 
 // The world clocks under the big reading: the stored clocks in rows of two, each with its city,
 // its time and how its day and hours relate to the computer's. Texts take the host's text
 // colour; only the clock symbols take the world-clock colours. With no valid clock stored it
-// shows nothing.
+// shows nothing. It follows the setting as it changes and redraws at the start of every minute.
 class WorldClocks : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit WorldClocks(QWidget *parent = nullptr);
+    explicit WorldClocks(StoredSettings &settings, QWidget *parent = nullptr);
 
     // The stored setting "worldClocks", read afresh on every call.
     QString raw() const;
-
-public Q_SLOTS:
-    // Reads the setting again and redraws the clocks for the clock's present time. Runs at the
-    // start of every minute; hosts call it when they change the setting.
-    void refresh();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -38,9 +34,12 @@ private:
         QLabel *offset;
     };
 
+    // Rebuilds the clocks when the stored list changed, and draws them for the clock's present time.
+    void sync();
     Clock makeClock(qsizetype position, const QTimeZone &zone);
     void applyTextColours();
 
+    StoredSettings &m_settings;
     QGridLayout *m_grid;
     QList<Clock> m_clocks;
 };

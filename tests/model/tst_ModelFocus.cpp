@@ -5,7 +5,6 @@
 #include "pictures/DetectedFocus.h"
 #include "pictures/FocusOverrides.h"
 #include "platform/IniSettingsStore.h"
-#include "platform/Platform.h"
 
 #include <QTemporaryDir>
 
@@ -45,9 +44,10 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Pelmora.conf"));
-        Platform::setSettings(std::make_unique<IniSettingsStore>(path));
         {
-            WeatherModel model;
+            IniSettingsStore store(path);
+            StoredSettings settings(store);
+            WeatherModel model(settings);
             model.setPainting(painting(41));
             model.setFocusPoint({0.5, 0.4});
             model.setZoom(1.3);
@@ -59,14 +59,16 @@ private Q_SLOTS:
             QCOMPARE(model.focus(), QPointF(0.2, 0.4));
         }
         // A new store on the same file, as after a relaunch.
-        Platform::setSettings(std::make_unique<IniSettingsStore>(path));
-        QCOMPARE(focusOverride(41), std::optional(QPointF(0.2, 0.4)));
-        QCOMPARE(zoomOverride(41), 1.8);
+        IniSettingsStore relaunched(path);
+        StoredSettings settings(relaunched);
+        const FocusOverrides overrides(settings.record(Keys::focusOverrides));
+        QCOMPARE(overrides.focus(41), std::optional(QPointF(0.2, 0.4)));
+        QCOMPARE(overrides.zoom(41), 1.8);
     }
 
     void setFocusWithoutAPictureChangesNothing()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setFocus(0.2, 0.3, 2);
         QCOMPARE(model.focus(), QPointF(0.5, 0.5));
         QCOMPARE(model.zoom(), 1.0);
@@ -78,9 +80,9 @@ private Q_SLOTS:
 
     void resetFocusForgetsAndFindsTheFocusAgain()
     {
-        saveFocusOverride(43, {0.9, 0.9}, 1.2);
+        FocusOverrides(m_fakes.stored->record(Keys::focusOverrides)).save(43, {0.9, 0.9}, 1.2);
         m_fakes.faceDetector->faces = {{{0.4, 0.0, 0.2, 0.2}, 0.9}};
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setPainting(painting(42));
         model.setImage(picture());
         model.setFocus(0.1, 0.2, 2.5);
@@ -88,15 +90,15 @@ private Q_SLOTS:
         model.resetFocus();
         QVERIFY(!model.focusIsCustom());
         QCOMPARE(model.zoom(), 1.0);
-        QCOMPARE(focusOverride(42), std::nullopt);
+        QCOMPARE(model.focusOverrides().focus(42), std::nullopt);
         // Other pictures keep theirs.
-        QCOMPARE(focusOverride(43), std::optional(QPointF(0.9, 0.9)));
+        QCOMPARE(model.focusOverrides().focus(43), std::optional(QPointF(0.9, 0.9)));
         QTRY_COMPARE(model.focus(), QPointF(0.5, 0.06));
     }
 
     void resetFocusWithoutAnImageCentres()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setPainting(painting(44));
         model.setFocusPoint({0.1, 0.1});
         model.setZoom(3);
@@ -112,7 +114,7 @@ private Q_SLOTS:
         QSemaphore gate;
         m_fakes.faceDetector->gate = &gate;
         m_fakes.faceDetector->faces = {{{0.4, 0.0, 0.2, 0.2}, 0.9}};
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setPainting(painting(45));
         model.setImage(picture());
         model.resetFocus();

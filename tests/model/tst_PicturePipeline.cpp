@@ -33,7 +33,7 @@ private Q_SLOTS:
 
     void showsTheChosenPictureAndFetchesTheNext()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         const Painting chosen = *model.choosePicture(0);
         const Painting next = *model.choosePicture(1);
         QVERIFY(chosen.id != next.id);
@@ -59,7 +59,7 @@ private Q_SLOTS:
 
     void aStaleLoadIsDropped()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         const Painting first = *model.choosePicture(0);
         const Painting second = *model.choosePicture(1);
         m_catalog.server.reply(path(first), {200, "image/jpeg", jpeg(plain(ServedCatalog::colour(first.id))), 300});
@@ -79,7 +79,7 @@ private Q_SLOTS:
     void aStaleStylingIsDropped()
     {
         // A large picture styles slowly; the newer style, "original", is ready at once.
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         const QImage large = plain(Qt::darkCyan, {4000, 3000});
         model.setPainting(model.choosePicture(0));
         model.setImage(large);
@@ -96,7 +96,7 @@ private Q_SLOTS:
 
     void aStylingOfThePreviousPictureIsNotShownAsTheNewOne()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         const QImage large = plain(Qt::darkCyan, {4000, 3000});
         model.setPainting(model.choosePicture(0));
         model.setImage(large);
@@ -118,7 +118,7 @@ private Q_SLOTS:
 
     void aFailedLoadKeepsWhatIsShown()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         const Painting first = *model.choosePicture(0);
         const Painting second = *model.choosePicture(1);
         m_catalog.server.reply(path(second), {404, "text/html", "<html>gone</html>"});
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void pictureKindGoesBackToTheDay()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setOffset(3);
         model.setPictureKind(2);
         QCOMPARE(model.pictureKind(), 2);
@@ -164,14 +164,14 @@ private Q_SLOTS:
     {
         QFETCH(int, stored);
         QFETCH(ArtStyle, style);
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setStyleRaw(stored);
         QCOMPARE(model.effectiveStyle(), style);
     }
 
     void artistLists()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.toggleFavorite(QStringLiteral("9"));
         model.toggleFavorite(QStringLiteral("10"));
         QCOMPARE(model.favoriteArtistsRaw(), QStringLiteral("10,9")); // sorted as text
@@ -182,19 +182,19 @@ private Q_SLOTS:
         QCOMPARE(model.myArtistsRaw(), QStringLiteral("a,b"));
         model.toggleMyArtist(QStringLiteral("a1"));
         QCOMPARE(model.myArtistsRaw(), QStringLiteral("a,a1,b"));
-        QVERIFY(model.artistPreview.has_value());
-        QCOMPARE(model.painting(), model.artistPreview); // the preview is shown
-        const qint64 firstPreview = model.artistPreview->id;
+        QVERIFY(model.artistPreview().has_value());
+        QCOMPARE(model.painting(), model.artistPreview()); // the preview is shown
+        const qint64 firstPreview = model.artistPreview()->id;
 
         // Removing the artist still previews another of their works.
         model.toggleMyArtist(QStringLiteral("a1"));
         QCOMPARE(model.myArtistsRaw(), QStringLiteral("a,b"));
-        QVERIFY(model.artistPreview.has_value());
-        QVERIFY(model.artistPreview->id != firstPreview);
+        QVERIFY(model.artistPreview().has_value());
+        QVERIFY(model.artistPreview()->id != firstPreview);
 
         model.setMyArtists({QStringLiteral("zz")}, false);
         QCOMPARE(model.myArtistsRaw(), QStringLiteral("a,b"));
-        QVERIFY(!model.artistPreview.has_value());
+        QVERIFY(!model.artistPreview().has_value());
         QTRY_VERIFY(model.shown().has_value()); // let the loads end with the model
     }
 };

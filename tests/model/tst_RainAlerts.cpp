@@ -105,7 +105,7 @@ private Q_SLOTS:
         QFETCH(QList<double>, precipitation);
         QFETCH(QString, line);
         QFETCH(QString, alertTitle);
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setRainAlerts(true);
         model.setSlots(slotsOf(precipitation));
         QCOMPARE(model.rainSummary(), line);
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QFETCH(bool, posts);
         m_fakes.settings->setValue(QStringLiteral("macRainAlerts"), alertsOn);
         m_fakes.settings->setValue(QStringLiteral("lastRainAlert"), lastAlert);
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setSlots(slotsOf({0, 0.4, 0.4}));
         model.checkRainAlert(model.slots());
         QCOMPARE(posted().size(), posts ? 1 : 0);
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void alertContent()
     {
         m_fakes.settings->setValue(QStringLiteral("macRainAlerts"), true);
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setSlots(slotsOf({0, 0, 3.0}));
         model.setPlace(QStringLiteral("Berlin"));
         model.checkRainAlert(model.slots());
@@ -182,7 +182,7 @@ private Q_SLOTS:
             return TestHttpServer::Reply{200, "application/json", quarterHours(QList<double>{0, 0.7} + repeated(0.7, 15))};
         });
         m_fakes.geocoder->reverseAnswer = {{berlin, QStringLiteral("Berlin"), QString()}};
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
 
         finish(model.applyLocation(berlin));
         QCOMPARE(model.rainSummary(), QStringLiteral("Rain starts in about 15 minutes."));
@@ -204,7 +204,7 @@ private Q_SLOTS:
 
     void switchingAlerts()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setRainAlerts(false);
         QCOMPARE(m_fakes.settings->value(QStringLiteral("macRainAlerts")), QVariant(false));
         QCOMPARE(m_fakes.notifications->authorizationRequests, 0);

@@ -92,7 +92,7 @@ private Q_SLOTS:
         QDir(paintingsCacheFolder()).removeRecursively();
         m_catalog.server.clearLog();
         m_catalog.serveAll();
-        m_model = std::make_unique<WeatherModel>();
+        m_model = std::make_unique<WeatherModel>(*m_fakes.stored);
         m_notes.clear();
         connect(m_model.get(), &WeatherModel::wallpaperNoteChanged, this, [this] { m_notes.append(model().wallpaperNote()); });
     }
@@ -124,7 +124,7 @@ private Q_SLOTS:
         showPicture();
         const qint64 id = model().painting()->id;
         model().setWallpaper();
-        QTRY_COMPARE(model().lastWallpaperID, std::optional(id));
+        QTRY_COMPARE(model().lastWallpaperID(), std::optional(id));
         for (const Screen &screen : threeScreens)
             QCOMPARE(idShownOn(screen.name), std::optional(id));
         QVERIFY(model().wallpaperActive());
@@ -141,7 +141,7 @@ private Q_SLOTS:
         model().setWallpaper();
         QTRY_COMPARE(notes().value(0), QStringLiteral("Couldn't set the wallpaper."));
         QVERIFY(!model().wallpaperActive());
-        QVERIFY(!model().lastWallpaperID);
+        QVERIFY(!model().lastWallpaperID());
         QVERIFY(m_layerCalls.isEmpty());
         QVERIFY(idShownOn(QStringLiteral("DP-1")).has_value()); // set before the failure
         QVERIFY(!idShownOn(QStringLiteral("DP-2")).has_value());
@@ -158,7 +158,7 @@ private Q_SLOTS:
         // The note comes at once; the state only once the files are set.
         QCOMPARE(model().wallpaperNote(), std::optional(u"On your desktops: %1 and more"_qs.arg(current.title)));
         QVERIFY(!model().wallpaperActive());
-        QTRY_COMPARE(model().lastWallpaperID, std::optional(current.id));
+        QTRY_COMPARE(model().lastWallpaperID(), std::optional(current.id));
         QCOMPARE(idShownOn(QStringLiteral("DP-1")), std::optional(current.id));
         QCOMPARE(idShownOn(QStringLiteral("HDMI-1")), std::optional(afterNext.id));
         QCOMPARE(idShownOn(QStringLiteral("DP-2")), std::optional(current.id));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         model().setWallpaperActive(true);
         showPicture();
         const qint64 first = model().painting()->id;
-        QTRY_COMPARE(model().lastWallpaperID, std::optional(first));
+        QTRY_COMPARE(model().lastWallpaperID(), std::optional(first));
         const int sets = int(desktop().log.size());
 
         model().setStyleRaw(int(ArtStyle::sepia));
@@ -203,8 +203,8 @@ private Q_SLOTS:
 
         model().setOffset(1);
         model().refreshPicture(); // a new picture goes onto the desktop
-        QTRY_VERIFY(model().lastWallpaperID != std::optional(first));
-        QCOMPARE(idShownOn(QStringLiteral("DP-1")), model().lastWallpaperID);
+        QTRY_VERIFY(model().lastWallpaperID() != std::optional(first));
+        QCOMPARE(idShownOn(QStringLiteral("DP-1")), model().lastWallpaperID());
     }
 
     void automaticWallpaperSetsAtOnce()
@@ -212,14 +212,14 @@ private Q_SLOTS:
         showPicture();
         model().setAutoWallpaper(true);
         QVERIFY(model().autoWallpaper());
-        QTRY_COMPARE(model().lastWallpaperID, std::optional(model().painting()->id));
+        QTRY_COMPARE(model().lastWallpaperID(), std::optional(model().painting()->id));
     }
 
     void turningOffGivesTheUsersPicturesBack()
     {
         showPicture();
         model().setAutoWallpaper(true);
-        QTRY_VERIFY(model().lastWallpaperID.has_value());
+        QTRY_VERIFY(model().lastWallpaperID().has_value());
         m_layerCalls.clear();
 
         for (int time = 0; time < 2; ++time) {
@@ -229,7 +229,7 @@ private Q_SLOTS:
         }
         QVERIFY(!model().autoWallpaper());
         QVERIFY(!model().wallpaperActive());
-        QVERIFY(!model().lastWallpaperID);
+        QVERIFY(!model().lastWallpaperID());
         QCOMPARE(m_fakes.settings->value(QStringLiteral("wallpaperMode")), QVariant(false));
         QCOMPARE(m_layerCalls.mid(0, 2), (QStringList{u"stop live desktop"_qs, u"hide overlays"_qs}));
         QTRY_COMPARE(notes().contains(QStringLiteral("Pelmora wallpaper is off.")), true);

@@ -54,7 +54,7 @@ private Q_SLOTS:
 
     void startsEmpty()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         QCOMPARE(model.status(), WeatherModel::findingYouStatus);
         QVERIFY(model.place().isEmpty());
         QVERIFY(!model.overview());
@@ -103,14 +103,14 @@ private Q_SLOTS:
         if (!storedDay.isEmpty())
             m_fakes.settings->setValue(QStringLiteral("offsetDay"), storedDay);
         m_fakes.settings->setValue(QStringLiteral("paintingOffset"), 5);
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         QCOMPARE(model.offset(), offset);
         QCOMPARE(model.offsetDay(), day);
     }
 
     void startOnce()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.start();
         model.start();
         QVERIFY(model.isStarted());
@@ -123,7 +123,7 @@ private Q_SLOTS:
     void locationAnswerLooksThePlaceUpOnce()
     {
         m_fakes.geocoder->reverseAnswer = {{berlin, QStringLiteral("Berlin"), QStringLiteral("Mitte")}};
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         m_fakes.location->answer(berlin);
         QTRY_COMPARE(model.status(), QString());
         QCOMPARE(model.place(), QStringLiteral("Berlin"));
@@ -141,7 +141,7 @@ private Q_SLOTS:
     void nameless_placemark_is_looked_up_again()
     {
         m_fakes.geocoder->reverseAnswer = {{berlin, QString(), QString()}};
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         m_fakes.location->answer(berlin);
         QTRY_COMPARE(model.status(), QString());
         QVERIFY(model.place().isEmpty());
@@ -154,7 +154,7 @@ private Q_SLOTS:
 
     void failedReverseLookupStillRefreshes()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         m_fakes.location->answer(berlin);
         QTRY_COMPARE(model.status(), QString());
         QVERIFY(model.place().isEmpty());
@@ -168,7 +168,7 @@ private Q_SLOTS:
                                          fixture(quarter ? QStringLiteral("minutely.json") : QStringLiteral("forecast.json")),
                                          300};
         });
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         m_fakes.location->answer(berlin);
         QTRY_COMPARE(weatherRequests(), 2);
         QVERIFY(!model.overview()); // both asked before either answered
@@ -178,7 +178,7 @@ private Q_SLOTS:
     void forecastFailureKeepsTheSlots()
     {
         serveWeather(false);
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         m_fakes.location->answer(berlin);
         QTRY_COMPARE(model.status(), WeatherModel::loadFailedStatus);
         QVERIFY(!model.overview());
@@ -206,7 +206,7 @@ private Q_SLOTS:
         m_fakes.geocoder->places.insert(QStringLiteral("nyc"), {{Coordinate{40.7, -74.0}, QStringLiteral("New York"), QString()}});
         m_fakes.geocoder->places.insert(QStringLiteral("Atlantis"), {{std::nullopt, QStringLiteral("Atlantis"), QString()}});
         m_fakes.settings->setValue(QStringLiteral("manualCity"), typedCity);
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         m_fakes.location->fail();
         QTRY_COMPARE(model.status(), expectedStatus);
         QCOMPARE(model.place(), expectedPlace);
@@ -218,7 +218,7 @@ private Q_SLOTS:
     void locationFailureWithAKnownPlaceChangesNothing()
     {
         m_fakes.settings->setValue(QStringLiteral("manualCity"), QStringLiteral("nyc"));
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         m_fakes.location->answer(berlin);
         QTRY_COMPARE(model.status(), QString());
         m_fakes.location->fail();
@@ -230,7 +230,7 @@ private Q_SLOTS:
 
     void tickAsksForALocation()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         finish(model.timerFired());
         QCOMPARE(m_fakes.location->locationRequests, 1);
         QCOMPARE(weatherRequests(), 0);
@@ -241,7 +241,7 @@ private Q_SLOTS:
         m_fakes.settings->setValue(QStringLiteral("demoPlace"), QStringLiteral("yes"));
         m_fakes.settings->setValue(QStringLiteral("manualCity"), QStringLiteral("nyc"));
         m_fakes.geocoder->places.insert(QStringLiteral("nyc"), {{Coordinate{40.7, -74.0}, QStringLiteral("New York"), QString()}});
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.start();
         QCOMPARE(m_fakes.location->locationRequests, 1); // the start still asks once
 
@@ -278,7 +278,7 @@ private Q_SLOTS:
         QFETCH(QString, look);
         QFETCH(double, brightness);
         QFETCH(bool, light);
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setTextLook(look);
         model.setBrightness(brightness);
         QCOMPARE(model.isLightLook(), light);
@@ -289,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(WeatherModel::artistSet(QString()), QSet<QString>());
         QCOMPARE(WeatherModel::artistSet(QStringLiteral(",12,,34, 56,")),
                  (QSet<QString>{QStringLiteral("12"), QStringLiteral("34"), QStringLiteral(" 56")}));
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setMyArtistsRaw(QStringLiteral("7,7,9"));
         QCOMPARE(model.myArtistSet(), (QSet<QString>{QStringLiteral("7"), QStringLiteral("9")}));
         QVERIFY(model.favoriteArtistSet().isEmpty());

@@ -1,5 +1,6 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
+#include "model/WeatherModel.h"
 #include "pictures/ArtShade.h"
 
 #include <QImage>
@@ -42,14 +43,18 @@ private Q_SLOTS:
 
     void readsTheStoredSettings()
     {
-        ArtShade defaults = ArtShade::fromSettings(true, false);
+        WeatherModel model(*m_fakes.stored);
+        ArtShade defaults = model.shade(true);
         QCOMPARE(defaults.overall, 0.0);
         QCOMPARE(defaults.edges, 0.35);
         QCOMPARE(defaults.text, 1.0);
+        QVERIFY(defaults.textBands);
+        QVERIFY(!defaults.light);
         m_fakes.settings->setValue(QStringLiteral("shadeOverall"), 0.2);
         m_fakes.settings->setValue(QStringLiteral("shadeEdges"), QStringLiteral("0.6"));
         m_fakes.settings->setValue(QStringLiteral("shadeText"), 1.3);
-        const ArtShade stored = ArtShade::fromSettings(false, true);
+        model.setTextLook(QStringLiteral("light"));
+        const ArtShade stored = model.shade(false);
         QCOMPARE(stored.overall, 0.2);
         QCOMPARE(stored.edges, 0.6);
         QCOMPARE(stored.text, 1.3);

@@ -6,6 +6,8 @@
 #include "pictures/FocusFill.h"
 #include "pictures/FocusOverrides.h"
 #include "pictures/WallpaperArt.h"
+#include "pictures/WallpaperSet.h"
+#include "model/StoredSettings.h"
 #include "platform/HaarFaceDetector.h"
 #include "platform/Platform.h"
 
@@ -43,6 +45,8 @@ class TestFocus : public QObject
     Q_OBJECT
 
     Fakes m_fakes{};
+
+    FocusOverrides overrides() const { return FocusOverrides(m_fakes.stored->record(Keys::focusOverrides)); }
 
 private Q_SLOTS:
     void init()
@@ -207,31 +211,31 @@ private Q_SLOTS:
         QFETCH(double, zoom);
         if (!stored.isNull())
             m_fakes.settings->setValue(QStringLiteral("focusOverrides"), stored);
-        QCOMPARE(focusOverride(5), focus);
-        QCOMPARE(zoomOverride(5), zoom);
+        QCOMPARE(overrides().focus(5), focus);
+        QCOMPARE(overrides().zoom(5), zoom);
     }
 
     void overridesAreWrittenPerPicture()
     {
-        saveFocusOverride(5, {0.2, 0.4}, 1.3);
-        saveFocusOverride(12, {0.7, 0.1}, 2);
-        saveFocusOverride(5, {0.25, 0.45}, 1.5);
-        QCOMPARE(focusOverride(5), std::optional(QPointF(0.25, 0.45)));
-        QCOMPARE(zoomOverride(12), 2.0);
-        removeFocusOverride(5);
-        QCOMPARE(focusOverride(5), std::nullopt);
-        QCOMPARE(focusOverride(12), std::optional(QPointF(0.7, 0.1)));
+        overrides().save(5, {0.2, 0.4}, 1.3);
+        overrides().save(12, {0.7, 0.1}, 2);
+        overrides().save(5, {0.25, 0.45}, 1.5);
+        QCOMPARE(overrides().focus(5), std::optional(QPointF(0.25, 0.45)));
+        QCOMPARE(overrides().zoom(12), 2.0);
+        overrides().remove(5);
+        QCOMPARE(overrides().focus(5), std::nullopt);
+        QCOMPARE(overrides().focus(12), std::optional(QPointF(0.7, 0.1)));
         // Values that are not finite are written and then ignored.
-        saveFocusOverride(7, {qQNaN(), 0.4}, 1.3);
-        saveFocusOverride(8, {0.2, 0.4}, qInf());
-        QCOMPARE(focusOverride(7), std::nullopt);
-        QCOMPARE(zoomOverride(7), 1.3);
-        QCOMPARE(focusOverride(8), std::optional(QPointF(0.2, 0.4)));
-        QCOMPARE(zoomOverride(8), 1.0);
+        overrides().save(7, {qQNaN(), 0.4}, 1.3);
+        overrides().save(8, {0.2, 0.4}, qInf());
+        QCOMPARE(overrides().focus(7), std::nullopt);
+        QCOMPARE(overrides().zoom(7), 1.3);
+        QCOMPARE(overrides().focus(8), std::optional(QPointF(0.2, 0.4)));
+        QCOMPARE(overrides().zoom(8), 1.0);
         // A damaged record is started afresh.
         m_fakes.settings->setValue(QStringLiteral("focusOverrides"), QStringLiteral("garbage"));
-        saveFocusOverride(5, {0.2, 0.4}, 1.3);
-        QCOMPARE(zoomOverride(5), 1.3);
+        overrides().save(5, {0.2, 0.4}, 1.3);
+        QCOMPARE(overrides().zoom(5), 1.3);
     }
 
     // The wallpaper takes the saved focus before the detected one, and the centre without either.
@@ -252,20 +256,17 @@ private Q_SLOTS:
         QFETCH(bool, detected);
         QFETCH(QRgb, middle);
         QFETCH(QRgb, belowMiddle);
-        // No shade, so that the picture's own colours show.
-        for (const char *key : {"shadeOverall", "shadeEdges", "shadeText"})
-            m_fakes.settings->setValue(QString::fromLatin1(key), 0.0);
         const qint64 id = 600 + QTest::currentDataTag()[0];
-        Painting painting;
-        painting.id = id;
         if (saved)
-            saveFocusOverride(id, {0.5, 0.0}, 1);
+            overrides().save(id, {0.5, 0.0}, 1);
         if (detected)
             DetectedFocus::insert(id, {0.5, 1.0});
 
         // The square picture fills the 200 × 100 frame by its width, so only one half shows,
         // unless the focus sits in the middle.
-        const QImage rendered = WallpaperArt(quarters(100), painting, {200, 100}, false).render(2);
+        // No shade, so that the picture's own colours show.
+        const ArtShade none{false, false, 0, 0, 0};
+        const QImage rendered = WallpaperArt(quarters(100), ::wallpaperFocus(overrides(), id), overrides().zoom(id), {200, 100}, none).render(2);
         QCOMPARE(rendered.size(), QSize(400, 200));
         QCOMPARE(rendered.devicePixelRatio(), 2.0);
         QCOMPARE(rendered.pixel(100, 80), middle);
@@ -274,13 +275,9 @@ private Q_SLOTS:
 
     void wallpaperZoomAndShade()
     {
-        Painting painting;
-        painting.id = 700;
-        saveFocusOverride(700, {0.0, 0.0}, 2);
-        m_fakes.settings->setValue(QStringLiteral("shadeOverall"), 0.5);
-        m_fakes.settings->setValue(QStringLiteral("shadeEdges"), 0.0);
-        m_fakes.settings->setValue(QStringLiteral("shadeText"), 0.0);
-        const QImage rendered = WallpaperArt(quarters(100), painting, {100, 100}, false).render(1);
+        overrides().save(700, {0.0, 0.0}, 2);
+        const ArtShade halfTint{true, false, 0.5, 0, 0};
+        const QImage rendered = WallpaperArt(quarters(100), ::wallpaperFocus(overrides(), 700), overrides().zoom(700), {100, 100}, halfTint).render(1);
         // Zoomed twice into the top-left corner: red everywhere, under a half-black tint.
         QCOMPARE(rendered.size(), QSize(100, 100));
         QVERIFY(std::abs(qRed(rendered.pixel(90, 90)) - 128) <= 1);

@@ -385,7 +385,7 @@ private Q_SLOTS:
 
     void modelPictureIndex()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setOffset(2);
         QCOMPARE(model.pictureIndex(), qint64(2));
         // The local hour: 14 in Berlin.
@@ -395,7 +395,7 @@ private Q_SLOTS:
 
     void modelWeatherNow()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         QVERIFY(!model.weatherNow());
         model.setOverview(weather(3, true));
         model.setSlots({{midJune, 0, 3, 60}});
@@ -406,7 +406,7 @@ private Q_SLOTS:
     // paintings 4, 3, 1, 2, 5, and the match picks entry 1155 + i of them.
     void modelChoosesSourcesInOrder()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         QCOMPARE(chosenID(model, 0), qint64(1));
         model.setOverview(weather(95, false));
         QCOMPARE(chosenID(model, 0), qint64(4));
@@ -439,8 +439,9 @@ private Q_SLOTS:
         QCOMPARE(model.choosePicture(0)->title, QStringLiteral("one"));
 
         // A preview is for the picture shown now only.
-        model.artistPreview = Gallery::paintings().value(1);
-        QCOMPARE(chosenID(model, 0), qint64(2));
+        model.toggleMyArtist(Gallery::paintings().value(1).artistID);
+        QVERIFY(model.artistPreview().has_value());
+        QCOMPARE(model.choosePicture(0), model.artistPreview());
         QCOMPARE(model.choosePicture(1)->title, QStringLiteral("one"));
     }
 };

@@ -56,7 +56,7 @@ private Q_SLOTS:
         Platform::setNotificationCenter(nullptr); // the desktop's own, made on first use
         fakes.clock->set(QDateTime(QDate(2026, 6, 15), QTime(12, 0, 0, 750), Qt::UTC));
         fakes.settings->setValue(QStringLiteral("macRainAlerts"), true);
-        WeatherModel model;
+        WeatherModel model(*fakes.stored);
         model.setPlace(QStringLiteral("Berlin"));
         const QDateTime now = fakes.clock->now();
         model.setSlots({{now, 0, 3, 10}, {now.addSecs(900), 0.4, 61, 12}, {now.addSecs(1800), 0.8, 61, 14}});

@@ -8,6 +8,7 @@
 #include "FakeNotificationCenter.h"
 #include "FakeScreens.h"
 #include "MemorySettingsStore.h"
+#include "model/StoredSettings.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -28,8 +29,12 @@ Fakes installFakes()
     const QString desktopState = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/fake-desktop.json");
     QFile::remove(desktopState);
     auto desktop = std::make_unique<FakeDesktopPictures>(desktopState);
-    Fakes fakes{settings.get(),      clock.get(),        location.get(), geocoder.get(),
-                notifications.get(), faceDetector.get(), screens.get(),  desktop.get()};
+    // One set of stored settings per set of fakes; the previous one may still be referenced by
+    // objects a test left behind, so it is kept until the next set replaces it.
+    static std::unique_ptr<StoredSettings> stored;
+    stored = std::make_unique<StoredSettings>(*settings);
+    Fakes fakes{settings.get(),      stored.get(),       clock.get(),   location.get(), geocoder.get(),
+                notifications.get(), faceDetector.get(), screens.get(), desktop.get()};
     Platform::setSettings(std::move(settings));
     Platform::setClock(std::move(clock));
     Platform::setLocation(std::move(location));

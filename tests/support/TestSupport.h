@@ -17,11 +17,14 @@ class FakeLocationSource;
 class FakeNotificationCenter;
 class FakeScreens;
 class MemorySettingsStore;
+class StoredSettings;
 
 // The fakes installed in place of the platform services; the platform owns them.
 struct Fakes
 {
     MemorySettingsStore *settings;
+    // The stored settings over that store; the model and the views take it.
+    StoredSettings *stored;
     FakeClock *clock;
     FakeLocationSource *location;
     FakeGeocoder *geocoder;

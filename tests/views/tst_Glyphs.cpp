@@ -178,7 +178,7 @@ private Q_SLOTS:
         QFETCH(QColor, glyph);
         QFETCH(double, glyphOpacity);
 
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setTextLook(look);
         model.setBrightness(brightness);
         SubtleBrandIcon mark(100, outlineOnly, model);
@@ -205,7 +205,7 @@ private Q_SLOTS:
 
     void brandMarkFollowsTheLook()
     {
-        WeatherModel model;
+        WeatherModel model(*m_fakes.stored);
         model.setTextLook(u"dark"_qs);
         SubtleBrandIcon mark(40, false, model);
         mark.show();

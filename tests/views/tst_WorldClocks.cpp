@@ -1,6 +1,7 @@
 #include "FakeClock.h"
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
+#include "model/StoredSettings.h"
 #include "display/Colors.h"
 #include "views/Fonts.h"
 #include "views/MinuteTicker.h"
@@ -100,7 +101,7 @@ class TestWorldClocks : public QObject
 
     Fakes m_fakes{};
 
-    void store(const QString &raw) { m_fakes.settings->setValue(u"worldClocks"_qs, raw); }
+    void store(const QString &raw) { m_fakes.stored->setValue(Keys::worldClocks, raw); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QFETCH(QString, raw);
         QFETCH(QStringList, zones);
         store(raw);
-        WorldClocks view;
+        WorldClocks view(*m_fakes.stored);
         QCOMPARE(view.raw(), raw);
 
         const QList<Cell> grid = cells(view);
@@ -156,7 +157,7 @@ private Q_SLOTS:
     void symbolColours()
     {
         store(u"Europe/Paris,Mars/Base,Asia/Tokyo,Europe/London,Asia/Kolkata,America/Chicago,Australia/Perth"_qs);
-        WorldClocks view;
+        WorldClocks view(*m_fakes.stored);
         const QList<Cell> grid = cells(view);
         QCOMPARE(grid.size(), 6);
         auto *layout = static_cast<QGridLayout *>(view.layout());
@@ -170,7 +171,7 @@ private Q_SLOTS:
     void texts()
     {
         store(u"America/New_York,Asia/Kolkata,America/Los_Angeles"_qs);
-        WorldClocks view;
+        WorldClocks view(*m_fakes.stored);
         QWidget *newYork = clockOf(view, u"America/New_York"_qs);
         QCOMPARE(labelText(newYork, u"clockCity"_qs), u"NEW YORK"_qs);
         QCOMPARE(timeText(newYork).text, u"10:05\u202FAM"_qs);
@@ -188,7 +189,7 @@ private Q_SLOTS:
 
         // No marker to set apart on a 24-hour clock.
         QLocale::setDefault(QLocale(u"en_GB"_qs));
-        view.refresh();
+        Q_EMIT MinuteTicker::shared().minuteStarted();
         QCOMPARE(timeText(newYork).text, u"10:05"_qs);
         QVERIFY(timeText(newYork).markers.isEmpty());
     }
@@ -200,7 +201,7 @@ private Q_SLOTS:
         QPalette palette = host.palette();
         palette.setColor(QPalette::WindowText, navyText());
         host.setPalette(palette);
-        auto *view = new WorldClocks(&host);
+        auto *view = new WorldClocks(*m_fakes.stored, &host);
         QWidget *tokyo = clockOf(*view, u"Asia/Tokyo"_qs);
         const auto colour = [&](const QString &name) {
             return tokyo->findChild<QLabel *>(name)->palette().color(QPalette::WindowText).rgba();
@@ -218,22 +219,22 @@ private Q_SLOTS:
         QCOMPARE(colour(u"clockTime"_qs), qRgb(255, 255, 255));
     }
 
-    // Each minute the setting is read afresh and the times are drawn for the clock's new time.
-    void everyMinute()
+    // Each minute the times are drawn for the clock's new time; a change of the stored list,
+    // whoever writes it, shows at once.
+    void followsTheMinuteAndTheSetting()
     {
         store(u"Asia/Tokyo"_qs);
-        WorldClocks view;
+        WorldClocks view(*m_fakes.stored);
         QCOMPARE(timeText(clockOf(view, u"Asia/Tokyo"_qs)).text, u"12:05\u202FAM"_qs);
 
         m_fakes.clock->set(QDateTime(QDate(2026, 1, 15), QTime(15, 6), Qt::UTC));
-        store(u"Asia/Tokyo,Europe/Paris"_qs);
         Q_EMIT MinuteTicker::shared().minuteStarted();
-        QCOMPARE(cells(view).size(), 2);
         QCOMPARE(timeText(clockOf(view, u"Asia/Tokyo"_qs)).text, u"12:06\u202FAM"_qs);
         QCOMPARE(labelText(clockOf(view, u"Asia/Tokyo"_qs), u"clockOffset"_qs), u"Tomorrow, +9 h"_qs);
 
+        store(u"Asia/Tokyo,Europe/Paris"_qs);
+        QCOMPARE(cells(view).size(), 2);
         store(QString());
-        view.refresh();
         QVERIFY(cells(view).isEmpty());
     }
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "pictures/ArtStyle.h"
+#include "pictures/Painting.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+
+#include <optional>
+
+class FocusOverrides;
+
+// Turns a painting into what the views show: loads its image, places it (the saved focus and zoom,
+// else the focus found on this very image), measures its brightness, and styles it off the main
+// thread. Every result names the painting it belongs to, so that its owner applies it only while
+// that painting is still the chosen one. Only the newest load and the newest styling answer: an
+// older one answers nothing. Main thread; the work runs on worker threads.
+class PicturePipeline : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Loaded
+    {
+        Painting painting;
+        // Null when it could not be read or downloaded.
+        QImage image;
+        QPointF focus{0.5, 0.5};
+        double zoom = 1.0;
+        // The focus and zoom are the user's own.
+        bool focusIsCustom = false;
+        // None without an image.
+        std::optional<double> brightness;
+    };
+
+    struct Styled
+    {
+        Painting painting;
+        QImage image;
+    };
+
+    explicit PicturePipeline(const FocusOverrides &overrides, QObject *parent = nullptr);
+
+    QCoro::Task<std::optional<Loaded>> load(Painting painting);
+    QCoro::Task<std::optional<Styled>> style(Painting painting, QImage image, ArtStyle style);
+    // Loads a painting into the image cache ahead of its turn.
+    QCoro::Task<> prefetch(Painting painting);
+
+private:
+    const FocusOverrides &m_overrides;
+    quint64 m_loadGeneration = 0;
+    quint64 m_styleGeneration = 0;
+};

@@ -1,0 +1,122 @@
+#include "WallpaperController.h"
+
+#include "pictures/FaceFocus.h"
+#include "pictures/ImageCache.h"
+#include "pictures/WallpaperFiles.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/Screens.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrentRun>
+
+#include <chrono>
+
+namespace {
+
+constexpr std::chrono::seconds noteDuration{4};
+const QString failedNote = QStringLiteral("Couldn't set the wallpaper.");
+
+} // namespace
+
+WallpaperController::WallpaperController(const FocusOverrides &overrides, Chooser chooser, QObject *parent)
+    : QObject(parent)
+    , m_overrides(overrides)
+    , m_choose(std::move(chooser))
+{
+}
+
+void WallpaperController::setOnEveryScreen(WallpaperItem item, ArtShade shade)
+{
+    // Numbered now, so that a later wallpaper supersedes this one even while it still renders.
+    const quint64 set = WallpaperFiles::newSet();
+    const QString note = QStringLiteral("On your desktop: ") + item.painting.title;
+    finish(set, {item}, shade, note);
+}
+
+void WallpaperController::setPerDisplay(WallpaperItem first, ArtStyle style, ArtShade shade)
+{
+    const quint64 set = WallpaperFiles::newSet();
+    showNote(QStringLiteral("On your desktops: ") + first.painting.title + QStringLiteral(" and more"));
+    gatherAndSet(set, first, style, shade, Platform::screens().list().size());
+}
+
+QCoro::Task<> WallpaperController::gatherAndSet(quint64 set, WallpaperItem first, ArtStyle style, ArtShade shade,
+                                                 qsizetype screens)
+{
+    const QPointer<WallpaperController> self(this);
+    // The first screen shows the picture as the user sees it; the others the pictures that follow.
+    // A picture that cannot be chosen or loaded leaves no entry, so the next one moves up.
+    QList<WallpaperItem> items{first};
+    for (qsizetype offset = 1; offset < screens && self; ++offset) {
+        const std::optional<Painting> next = m_choose(offset);
+        if (!next)
+            continue;
+        const QImage image = co_await loadImage(*next);
+        if (image.isNull())
+            continue;
+        // Found once and kept: the wallpaper places the picture by it.
+        co_await focusPoint(image, next->id);
+        auto styleWork = [image, style] { return applyStyle(image, style); };
+        const QImage styled = co_await QtConcurrent::run(styleWork);
+        items.append({styled, *next});
+    }
+    if (!self)
+        co_return;
+    // The note shown at the start stands on success.
+    co_await finish(set, items, shade, QString());
+}
+
+QCoro::Task<> WallpaperController::finish(quint64 set, QList<WallpaperItem> items, ArtShade shade, QString successNote)
+{
+    const QPointer<WallpaperController> self(this);
+    const qint64 pictureId = items.first().painting.id;
+    bool failed = false;
+    bool done = false;
+    try {
+        done = co_await setWallpapers(set, items, m_overrides, shade);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    if (failed) {
+        showNote(failedNote);
+        co_return;
+    }
+    // Superseded: the newer wallpaper reports for itself.
+    if (!done)
+        co_return;
+    Q_EMIT wallpaperSet(pictureId);
+    if (!successNote.isEmpty())
+        showNote(successNote);
+}
+
+QCoro::Task<> WallpaperController::restore()
+{
+    const QPointer<WallpaperController> self(this);
+    co_await WallpaperFiles::restoreOriginalWallpapers();
+    if (self)
+        showNote(QStringLiteral("Pelmora wallpaper is off."));
+}
+
+void WallpaperController::showNote(const QString &note)
+{
+    if (m_note != note) {
+        m_note = note;
+        Q_EMIT noteChanged();
+    }
+    clearNoteLater();
+}
+
+QCoro::Task<> WallpaperController::clearNoteLater()
+{
+    // Each note clears 4 seconds after it appeared, taking any later note with it.
+    const QPointer<WallpaperController> self(this);
+    co_await Platform::clock().sleep(noteDuration);
+    if (self && m_note) {
+        m_note.reset();
+        Q_EMIT noteChanged();
+    }
+}
