@@ -3,9 +3,11 @@
 
     tools/make_catalogs.py
 
-met_paintings.tsv gives the paintings, met_photographs.tsv the early photographs; only rows marked
-suitable are kept. The proposed sky, light and season tags are kept except those listed in
-tag-review.tsv. The same tables always give the same files. Standard library only.
+met_paintings.tsv and met_paintings_more.tsv give the paintings, met_photographs.tsv and
+met_photographs_more.tsv the early photographs, in that order; only rows marked suitable are kept,
+less the works that tag-review.tsv leaves out. The proposed sky, light and season tags are kept
+except those listed in tag-review.tsv. The same tables always give the same files. Standard library
+only.
 """
 
 import collections
@@ -18,7 +20,10 @@ import urllib.parse
 TOOLS = pathlib.Path(__file__).resolve().parent
 RESOURCES = TOOLS.parent / "resources"
 
-TABLES = [("met_paintings.tsv", "MetCatalog.json"), ("met_photographs.tsv", "PhotoCatalog.json")]
+CATALOGS = {
+    "MetCatalog.json": ["met_paintings.tsv", "met_paintings_more.tsv"],
+    "PhotoCatalog.json": ["met_photographs.tsv", "met_photographs_more.tsv"],
+}
 COLUMNS = ["objectID", "title", "artist", "artistID", "date", "url", "urlSmall", "sky", "light",
            "season", "mood", "suitable", "tagnote", "source"]
 WORDS = {
@@ -26,6 +31,8 @@ WORDS = {
     "light": ["day", "night", "golden"],
     "season": ["spring", "summer", "autumn", "winter"],
 }
+# A review line with this field leaves the whole work out of the catalogs.
+WHOLE_WORK = "suitable"
 # A work without a named artist is shown under the name the museum uses for one.
 NAMELESS = "Unknown"
 
@@ -54,7 +61,8 @@ def read_review():
         if not line.strip() or line.startswith("#"):
             continue
         cells = line.split("\t")
-        if len(cells) != 3 or cells[1] not in WORDS or not cells[0].isdigit():
+        if len(cells) != 3 or (cells[1] not in WORDS and cells[1] != WHOLE_WORK) \
+                or not cells[0].isdigit():
             fail(f"tag-review.tsv:{number}: expected objectID, field and reason")
         key = (int(cells[0]), cells[1])
         if key in dropped:
@@ -76,6 +84,10 @@ def image_address(row):
     # Spaces and other characters outside URLs are percent-encoded; existing escapes stay.
     address = urllib.parse.quote(row["url"], safe=":/?#[]@!$&'()*+,;=%~")
     parts = urllib.parse.urlsplit(address)
+    if parts.scheme == "http":
+        # Some sources keep the museum's older plain addresses; the same host serves them on https.
+        parts = parts._replace(scheme="https")
+        address = urllib.parse.urlunsplit(parts)
     if parts.scheme != "https" or not parts.hostname:
         fail(f"{row['objectID']}: the image address is not https with a host: {row['url']!r}")
     return address
@@ -117,6 +129,9 @@ def make_catalog(rows, ids, dropped, used):
         if not row["objectID"].isdigit():
             fail(f"objectID {row['objectID']!r} is not a number")
         number = int(row["objectID"])
+        if (number, WHOLE_WORK) in dropped:
+            used.add((number, WHOLE_WORK))
+            continue
         name = row["artist"] or NAMELESS
         artists.setdefault(ids[name], name)
         work = {"id": number, "a": ids[name], "t": row["title"], "d": row["date"],
@@ -158,23 +173,26 @@ def summary(catalogs):
     for sky in skies:
         row = [counts[(sky, light)] for light in lights]
         print(f"{sky or '(none)':<12}" + "".join(f"{n:>8}" for n in row) + f"{sum(row):>8}")
+    totals = [sum(counts[(sky, light)] for sky in skies) for light in lights]
+    print(f"{'total':<12}" + "".join(f"{n:>8}" for n in totals) + f"{sum(totals):>8}")
 
 
 def main():
-    tables = {out: read_table(name) for name, out in TABLES}
+    read = {name: read_table(name) for names in CATALOGS.values() for name in names}
     seen = {}
-    for out, rows in tables.items():
+    for name, rows in read.items():
         for row in rows:
             if row["objectID"] in seen:
-                fail(f"objectID {row['objectID']} occurs twice ({seen[row['objectID']]}, {out})")
-            seen[row["objectID"]] = out
+                fail(f"objectID {row['objectID']} occurs twice ({seen[row['objectID']]}, {name})")
+            seen[row["objectID"]] = name
+    tables = {out: [row for name in names for row in read[name]] for out, names in CATALOGS.items()}
     ids = artist_ids(tables)
     dropped = read_review()
     used = set()
     catalogs = {out: make_catalog(rows, ids, dropped, used) for out, rows in tables.items()}
     stale = sorted(dropped.keys() - used, key=dropped.get)
     if stale:
-        fail("tag-review.tsv names tags that no kept work proposes: "
+        fail("tag-review.tsv names tags that no kept work proposes, or works not marked suitable: "
              + ", ".join(f"line {dropped[k]}" for k in stale))
     RESOURCES.mkdir(exist_ok=True)
     for out, catalog in catalogs.items():
