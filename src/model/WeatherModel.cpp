@@ -297,7 +297,7 @@ std::optional<Painting> WeatherModel::choosePicture(qint64 offset) const
     if (offset == 0 && m_artistPreview)
         return m_artistPreview;
     if (usePhotos() && !photoFolder().isEmpty()) {
-        if (auto photo = pickOwnPhoto(photoFolder(), index))
+        if (auto photo = pickOwnPhoto(photoFolder(), index, m_unreadablePhotos))
             return photo;
     }
     if (useMyArtists()) {
@@ -346,6 +346,12 @@ QCoro::Task<> WeatherModel::loadPicture(Painting painting)
     // A newer load answers for itself; a picture no longer chosen is dropped.
     if (!self || !loaded || m_painting != painting)
         co_return;
+    // A photo of the user's that cannot be read gives way to the next one.
+    if (loaded->image.isNull() && painting.url.isLocalFile()) {
+        m_unreadablePhotos.insert(painting.id);
+        refreshPicture();
+        co_return;
+    }
     setFocusIsCustom(loaded->focusIsCustom);
     setZoom(loaded->zoom);
     setFocusPoint(loaded->focus);

@@ -2,6 +2,7 @@
 
 #include "pictures/FaceFocus.h"
 #include "pictures/ImageCache.h"
+#include "pictures/InFlight.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -46,6 +47,7 @@ QCoro::Task<> WallpaperController::gatherAndSet(quint64 set, WallpaperItem first
                                                  qsizetype screens)
 {
     const QPointer<WallpaperController> self(this);
+    const InFlight working(this, m_inFlight);
     // The first screen shows the picture as the user sees it; the others the pictures that follow.
     // A picture that cannot be chosen or loaded leaves no entry, so the next one moves up.
     QList<WallpaperItem> items{first};
@@ -71,6 +73,7 @@ QCoro::Task<> WallpaperController::gatherAndSet(quint64 set, WallpaperItem first
 QCoro::Task<> WallpaperController::finish(quint64 set, QList<WallpaperItem> items, ArtShade shade, QString successNote)
 {
     const QPointer<WallpaperController> self(this);
+    const InFlight working(this, m_inFlight);
     const qint64 pictureId = items.first().painting.id;
     bool failed = false;
     bool done = false;
@@ -96,6 +99,7 @@ QCoro::Task<> WallpaperController::finish(quint64 set, QList<WallpaperItem> item
 QCoro::Task<> WallpaperController::restore()
 {
     const QPointer<WallpaperController> self(this);
+    const InFlight working(this, m_inFlight);
     co_await WallpaperFiles::restoreOriginalWallpapers();
     if (self)
         showNote(QStringLiteral("Pelmora wallpaper is off."));

@@ -37,6 +37,8 @@ public:
 
     // The note of the last step, for 4 seconds.
     std::optional<QString> note() const { return m_note; }
+    // No set or restore is under way.
+    bool isIdle() const { return m_inFlight == 0; }
 
 Q_SIGNALS:
     // A set reached every screen; `pictureId` is the picture of the first.
@@ -52,4 +54,5 @@ private:
     const FocusOverrides &m_overrides;
     Chooser m_choose;
     std::optional<QString> m_note;
+    int m_inFlight = 0;
 };

@@ -221,8 +221,7 @@ private Q_SLOTS:
         WeatherModel model(*m_fakes.stored);
         m_fakes.location->answer(berlin);
         QTRY_COMPARE(model.status(), QString());
-        m_fakes.location->fail();
-        QTest::qWait(50);
+        m_fakes.location->fail(); // answered at once: the known place stays
         QVERIFY(m_fakes.geocoder->geocodedTexts.isEmpty());
         QCOMPARE(model.location(), std::optional(berlin));
         QCOMPARE(weatherRequests(), 2);
@@ -247,7 +246,6 @@ private Q_SLOTS:
 
         m_fakes.location->answer(berlin);
         finish(model.timerFired()); // nothing known yet: nothing fetched
-        QTest::qWait(50);
         QCOMPARE(weatherRequests(), 0);
         QVERIFY(m_fakes.geocoder->reverseLookups.isEmpty());
 

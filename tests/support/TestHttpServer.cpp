@@ -27,6 +27,7 @@ QUrl TestHttpServer::baseUrl() const
 void TestHttpServer::script(const QString &path, const QList<Reply> &replies)
 {
     m_scripts[path] = replies;
+    m_released.remove(path);
 }
 
 void TestHttpServer::handle(const QString &path, std::function<Reply(const Request &)> handler)
@@ -74,10 +75,24 @@ void TestHttpServer::onReadyRead(QTcpSocket *socket)
     const Reply reply = replyFor(request);
     if (reply.stall)
         return;
+    if (reply.held && !m_released.contains(request.path)) {
+        m_held.insert(request.path, {socket, reply});
+        return;
+    }
     if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, socket, [this, socket, reply] { answer(socket, reply); });
     else
         answer(socket, reply);
+}
+
+void TestHttpServer::release(const QString &path)
+{
+    for (const auto &[socket, reply] : m_held.values(path)) {
+        if (socket)
+            answer(socket, reply);
+    }
+    m_held.remove(path);
+    m_released.insert(path);
 }
 
 TestHttpServer::Reply TestHttpServer::replyFor(const Request &request)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
+#include <QPointer>
 #include <QTcpServer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -27,6 +29,7 @@ public:
         QByteArray body;
         int delayMs = 0;
         bool stall = false; // accept the request and never answer
+        bool held = false;  // answer only once the test has called release() for the path
     };
 
     struct Request
@@ -49,6 +52,9 @@ public:
     // An answer computed from each request.
     void handle(const QString &path, std::function<Reply(const Request &)> handler);
 
+    // Sends the held answers of a path, and from now on answers its requests at once.
+    void release(const QString &path);
+
     QList<Request> requests() const { return m_requests; }
     QList<Request> requests(const QString &path) const;
     void clearLog() { m_requests.clear(); }
@@ -63,4 +69,6 @@ private:
     QHash<QString, QList<Reply>> m_scripts;
     QHash<QString, std::function<Reply(const Request &)>> m_handlers;
     QList<Request> m_requests;
+    QMultiHash<QString, std::pair<QPointer<QTcpSocket>, Reply>> m_held;
+    QSet<QString> m_released;
 };
