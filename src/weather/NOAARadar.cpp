@@ -195,8 +195,12 @@ QCoro::Task<QStringList> fetchRadarTimes(QString regionId, std::stop_token stop)
 
     QStringList times;
     const QString content = text.mid(contentStart + 1, close - contentStart - 1);
-    for (const QString &piece : content.split(u',', Qt::SkipEmptyParts))
-        times.append(piece.trimmed());
+    // A list that ends in ", " leaves a piece of white space: it is no time.
+    for (const QString &piece : content.split(u',')) {
+        const QString time = piece.trimmed();
+        if (!time.isEmpty())
+            times.append(time);
+    }
     co_return times;
 }
 
