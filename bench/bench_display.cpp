@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "views/Fonts.h"
 #include "display/Formatting.h"
+#include "display/LocaleSource.h"
 #include "views/WorldClocks.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         registerFonts();
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        LocaleSource::setCurrent(LocaleSource({{u"LANG"_qs, QStringLiteral("en_US")}}));
     }
 
     void temperature()
