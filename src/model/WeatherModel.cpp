@@ -22,7 +22,7 @@
 const QString WeatherModel::findingYouStatus = QStringLiteral("Finding you…");
 const QString WeatherModel::loadFailedStatus = QStringLiteral("Couldn't load the weather. Trying again soon.");
 const QString WeatherModel::locationOffStatus = QStringLiteral(
-    "Turn on Location for Pelmora in System Settings → Privacy & Security, or type your city in Pelmora's Settings.");
+    "Turn on location services for Pelmora in this computer's privacy settings, or type your city in Pelmora's Settings.");
 
 namespace {
 

@@ -190,7 +190,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typedCity");
         QTest::addColumn<QString>("expectedPlace");
         QTest::addColumn<QString>("expectedStatus");
-        QTest::newRow("no typed city") << "" << "" << WeatherModel::locationOffStatus;
+        QTest::newRow("no typed city") << "" << ""
+                                       << "Turn on location services for Pelmora in this computer's privacy settings, "
+                                          "or type your city in Pelmora's Settings.";
         QTest::newRow("blank typed city") << " \t " << "" << WeatherModel::locationOffStatus;
         QTest::newRow("unknown city") << "Atlantis" << "" << WeatherModel::locationOffStatus;
         QTest::newRow("city without locality") << "  Saint-Malo\t" << "Saint-Malo" << "";

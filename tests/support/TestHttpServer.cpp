@@ -105,12 +105,59 @@ TestHttpServer::Reply TestHttpServer::replyFor(const Request &request)
     return script->size() > 1 ? script->takeFirst() : script->first();
 }
 
+TestHttpServer::Reply TestHttpServer::Reply::cutShort() const
+{
+    Reply cut = *this;
+    cut.declareLength = false;
+    cut.cutAfter = body.size() / 2;
+    return cut;
+}
+
+TestHttpServer::Reply TestHttpServer::Reply::trickling() const
+{
+    Reply slow = *this;
+    slow.trickleMs = 20;
+    return slow;
+}
+
+TestHttpServer::Reply TestHttpServer::Reply::oversized(qsizetype size) const
+{
+    Reply large = *this;
+    large.declareLength = false;
+    large.body += QByteArray(size - body.size(), ' ');
+    return large;
+}
+
 void TestHttpServer::answer(QTcpSocket *socket, const Reply &reply)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-    socket->write(head + reply.body);
+    if (reply.declareLength)
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    const QByteArray body = reply.cutAfter >= 0 ? reply.body.left(reply.cutAfter) : reply.body;
+    if (reply.trickleMs > 0) {
+        socket->write(head);
+        trickle(socket, body, reply.trickleMs);
+        return;
+    }
+    socket->write(head + body);
     socket->disconnectFromHost();
+}
+
+void TestHttpServer::trickle(QTcpSocket *socket, const QByteArray &body, int intervalMs)
+{
+    // The timer goes with the socket when the client gives up and the connection closes.
+    auto *timer = new QTimer(socket);
+    timer->setInterval(intervalMs);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent = qsizetype(0)]() mutable {
+        if (sent == body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(body.mid(sent++, 1));
+    });
+    timer->start();
 }

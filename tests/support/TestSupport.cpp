@@ -79,3 +79,13 @@ QByteArray fixture(const QString &name)
         qFatal("missing fixture %s", qPrintable(name));
     return file.readAll();
 }
+
+QByteArray paddedJpeg(const QByteArray &jpeg, qsizetype size)
+{
+    // Each segment holds its marker, a 16-bit length that counts itself, and at most 65533 bytes.
+    const QByteArray comment = QByteArray("\xFF\xFE\xFF\xFF", 4) + QByteArray(65533, 'x');
+    QByteArray padding;
+    while (jpeg.size() + padding.size() <= size)
+        padding += comment;
+    return jpeg.left(2) + padding + jpeg.mid(2);
+}

@@ -45,6 +45,10 @@ void setLocalTimeZone(const char *zone);
 // The contents of a file in tests/fixtures.
 QByteArray fixture(const QString &name);
 
+// The JPEG grown past `size` bytes by comment segments after its start marker, which readers
+// skip: a complete picture of any length.
+QByteArray paddedJpeg(const QByteArray &jpeg, qsizetype size);
+
 // Runs a task to its end in a nested event loop and hands back its value, or rethrows what it
 // threw (QCoro's own waitFor never returns from a task that throws).
 template<typename T>
