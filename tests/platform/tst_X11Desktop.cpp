@@ -170,6 +170,19 @@ private Q_SLOTS:
         QCOMPARE(shownOn(QStringLiteral("RIGHT")), QColor(Qt::yellow));
     }
 
+    // An earlier version saved the URL text decoded, a space and all: it still comes back.
+    void anEarlierRecord()
+    {
+        const QUrl own = picture(QStringLiteral("my picture.png"), Qt::green);
+        QVERIFY(setOurs(7, Qt::blue));
+        const QString text = QStringLiteral("file://") + own.toLocalFile();
+        m_fakes.settings->setValue(QStringLiteral("originalWallpapers"), QStringLiteral("{\"LEFT\": \"%1\", \"RIGHT\": \"%1\"}").arg(text));
+        finish(WallpaperFiles::restoreOriginalWallpapers());
+        QCOMPARE(shownOn(QStringLiteral("LEFT")), QColor(Qt::green));
+        QCOMPARE(shownOn(QStringLiteral("RIGHT")), QColor(Qt::green));
+        QVERIFY(fehbg().contains(own.toLocalFile().toUtf8()));
+    }
+
     void missingFileIsRefused()
     {
         X11DesktopPictures desktop(X11DesktopPictures::Tool::Feh);
