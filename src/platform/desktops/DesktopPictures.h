@@ -49,7 +49,7 @@ public:
     virtual bool readsBack() const { return true; }
 
     // What the screen shows now, read afresh, part by part. A desktop that cannot tell gives the
-    // parts a set changes, without picture or settings.
+    // parts a set changes, without picture or settings. Throws DesktopError when it cannot be read.
     virtual QCoro::Task<DesktopState> state(Screen screen) = 0;
     // Each throws DesktopError when the desktop does not take the picture.
     virtual QCoro::Task<> setPicture(Screen screen, QUrl file) = 0;
