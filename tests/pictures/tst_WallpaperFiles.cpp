@@ -29,6 +29,12 @@ QUrl userPicture(const QString &name)
     return QUrl::fromLocalFile(QStringLiteral("/home/user/Pictures/") + name);
 }
 
+// A saved entry as the fake desktop's one part holds it.
+WallpaperFiles::SavedScreen savedPicture(const QUrl &picture)
+{
+    return {{{QStringLiteral("picture"), QJsonObject{{QStringLiteral("picture"), picture.toString(QUrl::FullyEncoded)}}}}, std::nullopt};
+}
+
 QStringList folderEntries()
 {
     QStringList entries = QDir(WallpaperFiles::folder()).entryList(QDir::Files);
@@ -112,9 +118,9 @@ private Q_SLOTS:
         }
         // The user's own pictures are saved under the connector names.
         QCOMPARE(WallpaperFiles::originalWallpapers(),
-                 (QHash<QString, QString>{{QStringLiteral("DP-1"), userPicture(QStringLiteral("DP-1.jpg")).toString()},
-                                          {QStringLiteral("HDMI-1"), userPicture(QStringLiteral("HDMI-1.jpg")).toString()},
-                                          {QStringLiteral("DP-2"), userPicture(QStringLiteral("DP-2.jpg")).toString()}}));
+                 (QHash<QString, WallpaperFiles::SavedScreen>{{QStringLiteral("DP-1"), savedPicture(userPicture(QStringLiteral("DP-1.jpg")))},
+                                                              {QStringLiteral("HDMI-1"), savedPicture(userPicture(QStringLiteral("HDMI-1.jpg")))},
+                                                              {QStringLiteral("DP-2"), savedPicture(userPicture(QStringLiteral("DP-2.jpg")))}}));
         QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
     }
 
@@ -129,7 +135,7 @@ private Q_SLOTS:
                                                QStringLiteral("pelmora-8-%1-2.jpg").arg(stamp)}));
         QVERIFY(desktop().missingFiles().isEmpty());
         // Our first set was showing when the second remembered: the saved pictures are still the user's.
-        QCOMPARE(WallpaperFiles::originalWallpapers().value(QStringLiteral("HDMI-1")), userPicture(QStringLiteral("HDMI-1.jpg")).toString());
+        QCOMPARE(WallpaperFiles::originalWallpapers().value(QStringLiteral("HDMI-1")), savedPicture(userPicture(QStringLiteral("HDMI-1.jpg"))));
     }
 
     void failureOnTheSecondScreen_data()
@@ -164,6 +170,9 @@ private Q_SLOTS:
         QCOMPARE(desktop().shown(QStringLiteral("DP-2")), earlierOnThird);
         // The screens still showing the first set's files point at files that are still there.
         QVERIFY(desktop().missingFiles().isEmpty());
+        // The file the desktop did not take is gone.
+        if (!writeFails)
+            QVERIFY(!QFile::exists(WallpaperFiles::folder() + u'/' + WallpaperFiles::fileName(8, m_fakes.clock->now().toSecsSinceEpoch(), 1)));
     }
 
     void screenWithoutImageKeepsItsFile()
@@ -256,10 +265,14 @@ private Q_SLOTS:
         desktop().show(QStringLiteral("HDMI-1"), userPicture(QStringLiteral("new.jpg")));
         QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
         finish(WallpaperFiles::rememberOriginalWallpapers());
+        // An earlier version's entry of a screen that is not there stays as it was; that of a
+        // screen showing our file becomes the settings that show its picture.
         QCOMPARE(WallpaperFiles::originalWallpapers(),
-                 (QHash<QString, QString>{{QStringLiteral("Gone-1"), QStringLiteral("file:///old.jpg")},
-                                          {QStringLiteral("DP-1"), QStringLiteral("file:///before.jpg")},
-                                          {QStringLiteral("HDMI-1"), userPicture(QStringLiteral("new.jpg")).toString()}}));
+                 (QHash<QString, WallpaperFiles::SavedScreen>{
+                     {QStringLiteral("Gone-1"), {{}, QStringLiteral("file:///old.jpg")}},
+                     {QStringLiteral("DP-1"), savedPicture(QUrl(QStringLiteral("file:///before.jpg")))},
+                     {QStringLiteral("HDMI-1"), savedPicture(userPicture(QStringLiteral("new.jpg")))},
+                     {QStringLiteral("DP-2"), {{{QStringLiteral("picture"), QJsonObject{{QStringLiteral("picture"), QJsonValue::Null}}}}, std::nullopt}}}));
 
         m_fakes.settings->setValue(recordKey, QStringLiteral(R"({"DP-1": 3})"));
         QVERIFY(WallpaperFiles::originalWallpapers().isEmpty());
@@ -281,6 +294,16 @@ private Q_SLOTS:
                                         << QStringList{"default", "b.jpg", "b.jpg"};
         QTest::newRow("not all text") << QJsonObject{{"DP-1", userPicture("a.jpg").toString()}, {"HDMI-1", 4}}
                                       << QStringList{"default", "default", "default"};
+        // As an earlier version saved it: the URL text decoded, a space standing as it is.
+        QTest::newRow("earlier record, a space") << QJsonObject{{"DP-1", "file:///home/user/Pictures/my picture.jpg"}}
+                                                 << QStringList{"my picture.jpg", "my picture.jpg", "my picture.jpg"};
+        const auto parts = [](const QJsonValue &picture) { return QJsonObject{{"picture", QJsonObject{{"picture", picture}}}}; };
+        QTest::newRow("parts") << QJsonObject{{"DP-1", parts(userPicture("a b.jpg").toString(QUrl::FullyEncoded))}, {"HDMI-1", parts(QJsonValue::Null)}}
+                               << QStringList{"a b.jpg", "default", "a b.jpg"};
+        QTest::newRow("parts and an earlier entry") << QJsonObject{{"DP-1", parts(userPicture("a.jpg").toString())}, {"DP-2", userPicture("c.jpg").toString()}}
+                                                    << QStringList{"a.jpg", "a.jpg", "c.jpg"};
+        QTest::newRow("a part of another shape") << QJsonObject{{"DP-1", QJsonObject{{"picture", "file:///a.jpg"}}}}
+                                                 << QStringList{"default", "default", "default"};
     }
 
     void restore()
@@ -311,30 +334,73 @@ private Q_SLOTS:
         QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), userPicture(QStringLiteral("HDMI-1.jpg")));
     }
 
+    void recordIsFullyEncoded()
+    {
+        const QUrl spaced = userPicture(QStringLiteral("my picture #1.jpg"));
+        desktop().show(QStringLiteral("DP-1"), spaced);
+        QVERIFY(set(7));
+        const QString record = m_fakes.settings->stringValue(recordKey);
+        QVERIFY2(record.contains(QStringLiteral("my%20picture%20%231.jpg")), qPrintable(record));
+        // The fake desktop takes only fully encoded URL texts back.
+        finish(WallpaperFiles::restoreOriginalWallpapers());
+        QCOMPARE(desktop().shown(QStringLiteral("DP-1")), spaced);
+    }
+
+    void aPictureSetByHandWhileRunningIsKept()
+    {
+        showUserPictures();
+        QVERIFY(set(7));
+        // The user picks a picture for DP-1; the next set saves it, not the one from before.
+        desktop().show(QStringLiteral("DP-1"), userPicture(QStringLiteral("by hand.jpg")));
+        m_fakes.clock->advance(60s);
+        QVERIFY(set(8));
+        QCOMPARE(WallpaperFiles::originalWallpapers().value(QStringLiteral("DP-1")), savedPicture(userPicture(QStringLiteral("by hand.jpg"))));
+        desktop().show(QStringLiteral("HDMI-1"), userPicture(QStringLiteral("by hand too.jpg")));
+        desktop().log.clear();
+        finish(WallpaperFiles::restoreOriginalWallpapers());
+        QCOMPARE(desktop().log, (QStringList{QStringLiteral("restore DP-1 by hand.jpg"), QStringLiteral("restore DP-2 DP-2.jpg")}));
+        QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), userPicture(QStringLiteral("by hand too.jpg")));
+    }
+
     void failedRestoreKeepsTheRecord()
     {
         showUserPictures();
         QVERIFY(set(7));
-        desktop().failSetsOn.insert(QStringLiteral("HDMI-1"));
+        desktop().failRestoresOn.insert(QStringLiteral("HDMI-1"));
         desktop().failResetsOn.insert(QStringLiteral("HDMI-1"));
         finish(WallpaperFiles::restoreOriginalWallpapers());
         QCOMPARE(desktop().shown(QStringLiteral("DP-1")), userPicture(QStringLiteral("DP-1.jpg")));
         QVERIFY(m_fakes.settings->contains(recordKey));
 
         // Turned off again once the desktop takes pictures: only the screen left over changes.
-        desktop().failSetsOn.clear();
+        desktop().failRestoresOn.clear();
         desktop().failResetsOn.clear();
         desktop().log.clear();
         finish(WallpaperFiles::restoreOriginalWallpapers());
-        QCOMPARE(desktop().log, (QStringList{QStringLiteral("set HDMI-1 HDMI-1.jpg")}));
+        QCOMPARE(desktop().log, (QStringList{QStringLiteral("restore HDMI-1 HDMI-1.jpg")}));
         QVERIFY(!m_fakes.settings->contains(recordKey));
+
+        // A screen whose desktop cannot be read keeps the record too.
+        QVERIFY(set(8));
+        desktop().failReadsOn.insert(QStringLiteral("DP-2"));
+        finish(WallpaperFiles::restoreOriginalWallpapers());
+        QCOMPARE(desktop().shown(QStringLiteral("DP-1")), userPicture(QStringLiteral("DP-1.jpg")));
+        QVERIFY(m_fakes.settings->contains(recordKey));
     }
 
-    void desktopThatCannotTellRestoresEveryScreen()
+    void desktopThatCannotTellGivesBackOnlyTheScreensWeSet()
     {
         desktop().canRead = false;
-        QVERIFY(set(7));
-        QVERIFY(WallpaperFiles::originalWallpapers().isEmpty());
+        const QList<WallpaperFiles::ScreenImage> red = images(7, {Qt::red});
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three.mid(0, 1), red)));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three.mid(2, 1), red)));
+        desktop().log.clear();
+        finish(WallpaperFiles::restoreOriginalWallpapers());
+        QCOMPARE(desktop().log, (QStringList{QStringLiteral("reset DP-1"), QStringLiteral("reset DP-2")}));
+        QVERIFY(!m_fakes.settings->contains(recordKey));
+
+        // An earlier version left an empty record after any set: every screen goes back.
+        m_fakes.settings->setValue(recordKey, QStringLiteral("{}"));
         desktop().log.clear();
         finish(WallpaperFiles::restoreOriginalWallpapers());
         QCOMPARE(desktop().log, (QStringList{QStringLiteral("reset DP-1"), QStringLiteral("reset HDMI-1"), QStringLiteral("reset DP-2")}));
