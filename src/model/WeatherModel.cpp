@@ -53,7 +53,8 @@ WeatherModel::WeatherModel(StoredSettings &settings, QObject *parent)
     , m_settings(settings)
     , m_focusOverrides(settings.record(Keys::focusOverrides))
     , m_pipeline(m_focusOverrides)
-    , m_wallpaper(m_focusOverrides, [this](qint64 offset) { return choosePicture(offset); })
+    , m_wallpaper(m_focusOverrides, settings.record(Keys::originalWallpapers),
+                  [this](qint64 offset) { return choosePicture(offset); })
     , m_status(findingYouStatus)
 {
     connect(&m_settings, &StoredSettings::changed, this, &WeatherModel::settingsChanged);

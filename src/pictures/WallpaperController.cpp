@@ -21,9 +21,11 @@ const QString failedNote = QStringLiteral("Couldn't set the wallpaper.");
 
 } // namespace
 
-WallpaperController::WallpaperController(const FocusOverrides &overrides, Chooser chooser, QObject *parent)
+WallpaperController::WallpaperController(const FocusOverrides &overrides, StoredRecord originals, Chooser chooser,
+                                         QObject *parent)
     : QObject(parent)
     , m_overrides(overrides)
+    , m_originals(std::move(originals))
     , m_choose(std::move(chooser))
 {
 }
@@ -78,7 +80,7 @@ QCoro::Task<> WallpaperController::finish(quint64 set, QList<WallpaperItem> item
     bool failed = false;
     bool done = false;
     try {
-        done = co_await setWallpapers(set, items, m_overrides, shade);
+        done = co_await setWallpapers(set, items, m_overrides, shade, m_originals);
     } catch (const std::exception &) {
         failed = true;
     }
@@ -100,7 +102,7 @@ QCoro::Task<> WallpaperController::restore()
 {
     const QPointer<WallpaperController> self(this);
     const InFlight working(this, m_inFlight);
-    co_await WallpaperFiles::restoreOriginalWallpapers();
+    co_await WallpaperFiles::restoreOriginalWallpapers(m_originals);
     if (self)
         showNote(QStringLiteral("Pelmora wallpaper is off."));
 }

@@ -3,7 +3,6 @@
 #include "pictures/JpegFile.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
-#include "platform/SettingsStore.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
@@ -26,7 +25,6 @@ namespace WallpaperFiles {
 
 namespace {
 
-const QString recordKey = u"originalWallpapers"_s;
 const QString ourMark = u"Pelmora/Wallpaper"_s;
 
 // Sets run one at a time: a set waits until the one before has stopped, and a set that is no
@@ -74,7 +72,7 @@ std::optional<QUrl> earlierUrl(const QString &text)
     return url;
 }
 
-void saveRecord(const QHash<QString, SavedScreen> &record)
+void saveRecord(const StoredRecord &stored, const QHash<QString, SavedScreen> &record)
 {
     QJsonObject object;
     for (auto it = record.cbegin(); it != record.cend(); ++it) {
@@ -88,7 +86,7 @@ void saveRecord(const QHash<QString, SavedScreen> &record)
             parts.insert(part.key(), part.value());
         object.insert(it.key(), parts);
     }
-    Platform::settings().setValue(recordKey, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    stored.write(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
 // The settings a saved entry gives a part: its own, or those that show an earlier version's
@@ -123,12 +121,12 @@ QCoro::Task<QSet<QString>> ourFilesShownOn(Screen screen)
 
 // A desktop that cannot tell what it shows gets an entry for each screen we set, so that turning
 // off gives back those and no others.
-QCoro::Task<> noteSetting(QList<Screen> screens)
+QCoro::Task<> noteSetting(StoredRecord stored, QList<Screen> screens)
 {
     DesktopPictures &desktop = Platform::desktopPictures();
     if (desktop.readsBack())
         co_return;
-    QHash<QString, SavedScreen> record = originalWallpapers();
+    QHash<QString, SavedScreen> record = originalWallpapers(stored);
     const qsizetype before = record.size();
     for (const Screen &screen : std::as_const(screens)) {
         if (record.contains(screen.name))
@@ -140,7 +138,7 @@ QCoro::Task<> noteSetting(QList<Screen> screens)
         record.insert(screen.name, saved);
     }
     if (record.size() != before)
-        saveRecord(record);
+        saveRecord(stored, record);
 }
 
 // Sets the file as the screen's picture, or spanned over all screens when there is no screen.
@@ -200,9 +198,9 @@ bool isOurs(const QUrl &picture)
     return picture.path().contains(ourMark);
 }
 
-QHash<QString, SavedScreen> originalWallpapers()
+QHash<QString, SavedScreen> originalWallpapers(const StoredRecord &stored)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(Platform::settings().stringValue(recordKey).toUtf8());
+    const QJsonDocument document = QJsonDocument::fromJson(stored.read().toUtf8());
     QHash<QString, SavedScreen> record;
     const QJsonObject object = document.object();
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
@@ -224,13 +222,13 @@ QHash<QString, SavedScreen> originalWallpapers()
     return record;
 }
 
-QCoro::Task<> rememberOriginalWallpapers()
+QCoro::Task<> rememberOriginalWallpapers(StoredRecord stored)
 {
     DesktopPictures &desktop = Platform::desktopPictures();
     // A desktop that cannot tell what it shows has its screens noted as they are set.
     if (!desktop.readsBack())
         co_return;
-    QHash<QString, SavedScreen> record = originalWallpapers();
+    QHash<QString, SavedScreen> record = originalWallpapers(stored);
     const QHash<QString, SavedScreen> before = record;
     const QList<Screen> screens = Platform::screens().list();
     for (const Screen &screen : screens) {
@@ -251,7 +249,7 @@ QCoro::Task<> rememberOriginalWallpapers()
             record.insert(screen.name, saved);
     }
     if (record != before)
-        saveRecord(record);
+        saveRecord(stored, record);
 }
 
 QCoro::Task<bool> ourWallpaperShowing()
@@ -269,7 +267,7 @@ QCoro::Task<bool> ourWallpaperShowing()
     co_return false;
 }
 
-QCoro::Task<> restoreOriginalWallpapers()
+QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored)
 {
     // A set still under way would put our picture back afterwards: it is superseded, and the
     // restore waits until it has stopped.
@@ -280,10 +278,10 @@ QCoro::Task<> restoreOriginalWallpapers()
     sets.running = true;
     const auto release = qScopeGuard([&sets] { sets.release(); });
 
-    const QHash<QString, SavedScreen> record = originalWallpapers();
+    const QHash<QString, SavedScreen> record = originalWallpapers(stored);
     // Only an earlier version stored a record without entries: on a desktop that cannot tell
     // what it shows, it stands for every screen.
-    const bool earlierEmptyRecord = record.isEmpty() && Platform::settings().contains(recordKey);
+    const bool earlierEmptyRecord = record.isEmpty() && !stored.read().isEmpty();
     DesktopPictures &desktop = Platform::desktopPictures();
     const QList<Screen> screens = Platform::screens().list();
 
@@ -350,7 +348,7 @@ QCoro::Task<> restoreOriginalWallpapers()
     }
     // Kept while a screen still shows our file, so that turning off again can restore it.
     if (!leftOurs)
-        Platform::settings().remove(recordKey);
+        stored.remove();
 }
 
 QImage spannedImage(const QList<QImage> &images, const QList<Screen> &screens)
@@ -382,7 +380,7 @@ quint64 newSet()
     return ++queue().latest;
 }
 
-QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images)
+QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images, StoredRecord originals)
 {
     SetQueue &sets = queue();
     const auto superseded = [&sets, set] { return set != sets.latest; };
@@ -395,7 +393,7 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
     sets.running = true;
     const auto release = qScopeGuard([&sets] { sets.release(); });
 
-    co_await rememberOriginalWallpapers();
+    co_await rememberOriginalWallpapers(originals);
     if (superseded())
         co_return false;
     QDir().mkpath(folder());
@@ -434,7 +432,7 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
         if (!wrote) {
             keep.unite(co_await ourFilesShownOn(screens[0]));
         } else {
-            co_await noteSetting(screens);
+            co_await noteSetting(originals, screens);
             std::optional<Screen> on;
             if (onePicture)
                 on = screens[0];
@@ -454,7 +452,7 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
                 continue;
             }
             keep.insert(name);
-            co_await noteSetting(screens.mid(i, 1));
+            co_await noteSetting(originals, screens.mid(i, 1));
             co_await show(screens[i], path);
             if (superseded())
                 co_return false;

@@ -24,29 +24,37 @@ std::unique_ptr<FaceDetector> g_faceDetector;
 std::unique_ptr<Screens> g_screens;
 std::unique_ptr<DesktopPictures> g_desktopPictures;
 
+bool g_installedOnly = false;
+
 template<typename Interface, typename Default>
-Interface &orDefault(std::unique_ptr<Interface> &slot)
+Interface &orDefault(std::unique_ptr<Interface> &slot, const char *name)
 {
-    if (!slot)
+    if (!slot) {
+        if (g_installedOnly)
+            qFatal("No %s was installed: install a fake, or the real one on purpose, before using it.", name);
         slot = std::make_unique<Default>();
+    }
     return *slot;
 }
 
 } // namespace
 
-SettingsStore &settings() { return orDefault<SettingsStore, IniSettingsStore>(g_settings); }
-Clock &clock() { return orDefault<Clock, SystemClock>(g_clock); }
-LocationSource &location() { return orDefault<LocationSource, GeoClueLocationSource>(g_location); }
-Geocoder &geocoder() { return orDefault<Geocoder, OnlineGeocoder>(g_geocoder); }
-const PackagedData &packagedData() { return orDefault<PackagedData, PackagedData>(g_packagedData); }
-NotificationCenter &notificationCenter() { return orDefault<NotificationCenter, FreedesktopNotificationCenter>(g_notificationCenter); }
-FaceDetector &faceDetector() { return orDefault<FaceDetector, HaarFaceDetector>(g_faceDetector); }
-Screens &screens() { return orDefault<Screens, QtScreens>(g_screens); }
+SettingsStore &settings() { return orDefault<SettingsStore, IniSettingsStore>(g_settings, "settings store"); }
+Clock &clock() { return orDefault<Clock, SystemClock>(g_clock, "clock"); }
+LocationSource &location() { return orDefault<LocationSource, GeoClueLocationSource>(g_location, "location source"); }
+Geocoder &geocoder() { return orDefault<Geocoder, OnlineGeocoder>(g_geocoder, "geocoder"); }
+const PackagedData &packagedData() { return orDefault<PackagedData, PackagedData>(g_packagedData, "packaged data"); }
+NotificationCenter &notificationCenter() { return orDefault<NotificationCenter, FreedesktopNotificationCenter>(g_notificationCenter, "notification center"); }
+FaceDetector &faceDetector() { return orDefault<FaceDetector, HaarFaceDetector>(g_faceDetector, "face detector"); }
+Screens &screens() { return orDefault<Screens, QtScreens>(g_screens, "screen list"); }
 
 DesktopPictures &desktopPictures()
 {
-    if (!g_desktopPictures)
+    if (!g_desktopPictures) {
+        if (g_installedOnly)
+            qFatal("No desktop pictures back-end was installed: install a fake, or the real one on purpose, before using it.");
         g_desktopPictures = DesktopPictures::forThisSession();
+    }
     return *g_desktopPictures;
 }
 
@@ -59,5 +67,7 @@ void setNotificationCenter(std::unique_ptr<NotificationCenter> center) { g_notif
 void setFaceDetector(std::unique_ptr<FaceDetector> detector) { g_faceDetector = std::move(detector); }
 void setScreens(std::unique_ptr<Screens> screens) { g_screens = std::move(screens); }
 void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures) { g_desktopPictures = std::move(pictures); }
+
+void requireInstalledServices() { g_installedOnly = true; }
 
 } // namespace Platform

@@ -37,4 +37,9 @@ void setFaceDetector(std::unique_ptr<FaceDetector> detector);
 void setScreens(std::unique_ptr<Screens> screens);
 void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures);
 
+// From now on a service asked for before one was installed stops the program with its name,
+// instead of quietly making the real one: tests call this so that a fake they forgot cannot let
+// them reach the computer's location, desktop or notifications.
+void requireInstalledServices();
+
 } // namespace Platform

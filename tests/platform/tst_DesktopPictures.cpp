@@ -1,6 +1,7 @@
 #include "FakeScreens.h"
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
+#include "model/StoredSettings.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/desktops/GSettingsDesktopPictures.h"
 #include "platform/desktops/PlasmaDesktopPictures.h"
@@ -123,6 +124,8 @@ class TestDesktopPictures : public QObject
     Q_OBJECT
 
     Fakes m_fakes{};
+
+    StoredRecord originals() const { return m_fakes.stored->record(Keys::originalWallpapers); }
     QTemporaryDir m_files;
     bool m_busUsesTestFolders = false;
     const Screen m_left{QStringLiteral("HDMI-1"), QRect(0, 0, 2560, 1440), 2.0};
@@ -301,17 +304,17 @@ private Q_SLOTS:
             QCOMPARE(state.value(keys.darkPicture).settings.value(keys.darkPicture), QJsonValue(QJsonValue::Null));
 
         const QList<Screen> screens = m_fakes.screens->screens;
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, solid()}, {7, solid()}})));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, solid()}, {7, solid()}}, originals())));
         QVERIFY(gsettingsValue(keys.schema, keys.picture).contains(QStringLiteral("/Pelmora/Wallpaper/pelmora-7-")));
         QCOMPARE(gsettingsValue(keys.schema, options), QStringLiteral("'zoom'"));
         if (!keys.darkPicture.isEmpty())
             QCOMPARE(gsettingsValue(keys.schema, keys.darkPicture), gsettingsValue(keys.schema, keys.picture));
         QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, solid()}, {8, solid()}})));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, solid()}, {8, solid()}}, originals())));
         QVERIFY(gsettingsValue(keys.schema, keys.picture).endsWith(QStringLiteral("-spanned.jpg'")));
         QCOMPARE(gsettingsValue(keys.schema, options), QStringLiteral("'spanned'"));
 
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(gsettingsValue(keys.schema, keys.picture), GSettingsDesktopPictures::stringLiteral(own));
         QCOMPARE(gsettingsValue(keys.schema, options), QStringLiteral("'scaled'"));
         if (!keys.darkPicture.isEmpty())
@@ -330,17 +333,17 @@ private Q_SLOTS:
         gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), night});
         Platform::setDesktopPictures(DesktopPictures::create(Desktop::Gnome));
 
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{7, solid()}})));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{7, solid()}}, originals())));
         QVERIFY(userSet(schema, QStringLiteral("picture-options")));
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri")), day);
         QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri-dark")), night);
         QVERIFY(!userSet(schema, QStringLiteral("picture-options")));
 
         // The user picks a light picture by hand while ours shows: it stays, the dark one goes back.
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{8, solid()}})));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{8, solid()}}, originals())));
         gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri"), QStringLiteral("'file:///home/user/by-hand.jpg'")});
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri")), QStringLiteral("'file:///home/user/by-hand.jpg'"));
         QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri-dark")), night);
     }
@@ -366,7 +369,7 @@ private Q_SLOTS:
         QCOMPARE(state.value(QStringLiteral("workspace0")).picture, std::optional(QUrl::fromLocalFile(QStringLiteral("/home/user/my pictures/a.jpg"))));
         QCOMPARE(state.value(QStringLiteral("workspace1")).settings, (QJsonObject{{"last-image", "/home/user/b.jpg"}, {"image-style", QJsonValue::Null}}));
 
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{7, solid()}})));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{7, solid()}}, originals())));
         for (const char *monitor : {"HDMI-1", "DP-1"}) {
             for (int workspace = 0; workspace < 3; ++workspace) {
                 QVERIFY(xfconfValue(xfceProperty(monitor, workspace, "last-image"))->contains(QStringLiteral("/Pelmora/Wallpaper/pelmora-7-")));
@@ -375,7 +378,7 @@ private Q_SLOTS:
         }
         xfconfSet(QStringLiteral("xfce4-desktop"), xfceProperty("HDMI-1", 1, "last-image"), QStringLiteral("string"), QStringLiteral("/home/user/by hand.jpg"));
 
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(xfconfValue(xfceProperty("HDMI-1", 0, "last-image")), std::optional(QStringLiteral("/home/user/my pictures/a.jpg")));
         QCOMPARE(xfconfValue(xfceProperty("HDMI-1", 0, "image-style")), std::optional(QStringLiteral("1")));
         QCOMPARE(xfconfValue(xfceProperty("HDMI-1", 1, "last-image")), std::optional(QStringLiteral("/home/user/by hand.jpg")));

@@ -2,6 +2,7 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
 #include "model/WeatherModel.h"
+#include "platform/FreedesktopNotificationCenter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 
@@ -74,7 +75,7 @@ private Q_SLOTS:
         QVERIFY(serviceBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
 
         const Fakes fakes = installFakes();
-        Platform::setNotificationCenter(nullptr); // the desktop's own, made on first use
+        Platform::setNotificationCenter(std::make_unique<FreedesktopNotificationCenter>()); // the desktop's own
         fakes.clock->set(QDateTime(QDate(2026, 6, 15), QTime(12, 0, 0, 750), Qt::UTC));
         fakes.settings->setValue(QStringLiteral("macRainAlerts"), true);
         WeatherModel model(*fakes.stored);

@@ -1,5 +1,6 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
+#include "model/StoredSettings.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Platform.h"
 #include "platform/QtScreens.h"
@@ -24,6 +25,8 @@ class TestPlasmaDesktop : public QObject
     Q_OBJECT
 
     Fakes m_fakes{};
+
+    StoredRecord originals() const { return m_fakes.stored->record(Keys::originalWallpapers); }
     QTemporaryDir m_files;
     QUrl m_stripes;
 
@@ -54,11 +57,11 @@ class TestPlasmaDesktop : public QObject
         return finish(Platform::desktopPictures().state(Platform::screens().list().value(0))).value(QStringLiteral("wallpaper")).settings;
     }
 
-    static bool setOurs(qint64 id)
+    bool setOurs(qint64 id)
     {
         QImage image(64, 36, QImage::Format_RGB32);
         image.fill(Qt::blue);
-        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), Platform::screens().list(), {{id, image}}));
+        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), Platform::screens().list(), {{id, image}}, originals()));
     }
 
     // Points where the fill modes differ for the striped picture: the left edge (green when the
@@ -101,7 +104,7 @@ private Q_SLOTS:
 
         QVERIFY(setOurs(7));
         QTRY_VERIFY_WITH_TIMEOUT(shows(m_middle, Qt::blue), 10000);
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         // Plasma's default picture, which is neither ours nor black.
         QTRY_VERIFY_WITH_TIMEOUT(!shows(m_middle, Qt::blue) && !shows(m_middle, Qt::black), 10000);
         QVERIFY(wallpaper().value(QStringLiteral("Image")).toString().isEmpty());
@@ -122,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(setOurs(8));
         QTRY_VERIFY_WITH_TIMEOUT(shows(m_top, Qt::blue), 10000);
         QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QTRY_VERIFY_WITH_TIMEOUT(shows(m_left, Qt::green), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(shows(m_top, Qt::black), 10000);
         QCOMPARE(wallpaper(), own);
@@ -137,7 +140,7 @@ private Q_SLOTS:
 
         QVERIFY(setOurs(9));
         QTRY_VERIFY_WITH_TIMEOUT(shows(m_middle, Qt::blue), 10000);
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QTRY_VERIFY_WITH_TIMEOUT(shows(m_middle, Qt::magenta), 10000);
         QCOMPARE(wallpaper().value(QStringLiteral("wallpaperPlugin")), QJsonValue(QStringLiteral("org.kde.color")));
     }
@@ -151,7 +154,7 @@ private Q_SLOTS:
         const QString screen = Platform::screens().list().value(0).name;
         m_fakes.settings->setValue(QStringLiteral("originalWallpapers"),
                                    QStringLiteral("{\"%1\": \"file://%2\"}").arg(screen, m_stripes.toLocalFile()));
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QTRY_VERIFY_WITH_TIMEOUT(shows(m_left, Qt::red), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(shows(m_top, Qt::red), 10000);
     }

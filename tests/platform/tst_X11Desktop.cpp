@@ -1,5 +1,6 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
+#include "model/StoredSettings.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Platform.h"
 #include "platform/Programs.h"
@@ -20,6 +21,8 @@ class TestX11Desktop : public QObject
     Q_OBJECT
 
     Fakes m_fakes{};
+
+    StoredRecord originals() const { return m_fakes.stored->record(Keys::originalWallpapers); }
     QTemporaryDir m_files;
 
     // A 16:9 picture of one colour.
@@ -68,11 +71,11 @@ class TestX11Desktop : public QObject
     }
 
     // Our wallpaper in one colour on both monitors.
-    static bool setOurs(qint64 id, QColor colour)
+    bool setOurs(qint64 id, QColor colour)
     {
         QImage image(64, 36, QImage::Format_RGB32);
         image.fill(colour);
-        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), Platform::screens().list(), {{id, image}}));
+        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), Platform::screens().list(), {{id, image}}, originals()));
     }
 
 private Q_SLOTS:
@@ -141,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(shownOn(QStringLiteral("RIGHT"), QPoint(540, 20)).blue() > 240);
         QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
 
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(fehbg(), before);
         QCOMPARE(shownOn(QStringLiteral("LEFT")), QColor(Qt::green));
         QCOMPARE(shownOn(QStringLiteral("RIGHT")), QColor(Qt::green));
@@ -159,13 +162,13 @@ private Q_SLOTS:
         userRunsFeh({QStringLiteral("--bg-scale"), byHand.toLocalFile()});
         const QByteArray chosen = fehbg();
 
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(fehbg(), chosen);
         QCOMPARE(shownOn(QStringLiteral("LEFT")), QColor(Qt::yellow));
 
         QVERIFY(setOurs(8, Qt::blue));
         QVERIFY(shownOn(QStringLiteral("LEFT")).blue() > 240);
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(fehbg(), chosen);
         QCOMPARE(shownOn(QStringLiteral("RIGHT")), QColor(Qt::yellow));
     }
@@ -177,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(setOurs(7, Qt::blue));
         const QString text = QStringLiteral("file://") + own.toLocalFile();
         m_fakes.settings->setValue(QStringLiteral("originalWallpapers"), QStringLiteral("{\"LEFT\": \"%1\", \"RIGHT\": \"%1\"}").arg(text));
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(shownOn(QStringLiteral("LEFT")), QColor(Qt::green));
         QCOMPARE(shownOn(QStringLiteral("RIGHT")), QColor(Qt::green));
         QVERIFY(fehbg().contains(own.toLocalFile().toUtf8()));

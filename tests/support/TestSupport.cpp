@@ -9,6 +9,7 @@
 #include "FakeScreens.h"
 #include "MemorySettingsStore.h"
 #include "model/StoredSettings.h"
+#include "platform/PackagedData.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -43,6 +44,8 @@ Fakes installFakes()
     Platform::setFaceDetector(std::move(faceDetector));
     Platform::setScreens(std::move(screens));
     Platform::setDesktopPictures(std::move(desktop));
+    // No packaged values: a key packaged with a developer's build never reaches a test.
+    Platform::setPackagedData(std::make_unique<PackagedData>(qEnvironmentVariable("XDG_STATE_HOME") + u"/no-packaged-data"_qs));
     // Every online service points at a closed local port until a test serves it, so that no test
     // can reach the real service by accident.
     for (const char *key : {"forecastBaseURL", "commercialForecastBaseURL", "geocodingBaseURL",
@@ -53,6 +56,7 @@ Fakes installFakes()
 
 void prepareTestEnvironment()
 {
+    Platform::requireInstalledServices();
     static QTemporaryDir home;
     const QByteArray root = home.path().toUtf8();
     qputenv("HOME", root);
