@@ -49,7 +49,8 @@ public:
     virtual void raise(WId window) = 0;
     // Limits where the window takes the pointer to `region` (the window's own logical pixels);
     // clicks elsewhere reach what lies beneath. An empty region lets every click through. What
-    // the window draws is not cut (QWidget::setMask cuts both).
+    // the window draws is not cut (QWidget::setMask cuts both). It may be given before show()
+    // and holds until the next call, across hiding and showing.
     virtual void setInputRegion(WId window, const QRegion &region) = 0;
     // The part of the monitor that no panel reserves, in logical desktop pixels.
     // (QScreen::availableGeometry is the whole screen as soon as there are two monitors.)

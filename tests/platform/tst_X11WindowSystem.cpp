@@ -67,11 +67,12 @@ class TestX11WindowSystem : public QObject
         return target;
     }
 
-    // Shows the window and waits until the window manager has taken it.
+    // Shows the window and waits until the window manager has taken it and shown it in its frame.
     bool show(QWidget &window)
     {
         window.show();
-        return QTest::qWaitFor([&] { return m_probe.stacking().contains(idOf(window)); });
+        return QTest::qWaitFor(
+            [&] { return m_probe.stacking().contains(idOf(window)) && m_probe.viewable(idOf(window)); });
     }
 
     // Whether the windows are stacked in this order, bottom first.
@@ -144,26 +145,24 @@ private Q_SLOTS:
         const QScreen &right = screenNamed(QStringLiteral("RIGHT"));
         QCOMPARE(m_windows.workArea(left), QRect(0, 0, 1920, 1080));
 
-        const xcb_window_t bottomPanel =
-            m_probe.addPanel({0, 1040, 1920, 40}, {.bottom = 40, .bottomStartX = 0, .bottomEndX = 1919});
-        const xcb_window_t rightPanel =
-            m_probe.addPanel({2940, 0, 60, 1080}, {.right = 60, .rightStartY = 0, .rightEndY = 1079});
-        auto panelsGo = qScopeGuard([&] {
-            m_probe.removePanel(bottomPanel);
-            m_probe.removePanel(rightPanel);
-        });
-        QTRY_VERIFY(m_probe.stacking().contains(bottomPanel) && m_probe.stacking().contains(rightPanel));
-
-        QCOMPARE(m_windows.workArea(left), QRect(0, 0, 1920, 1040));
-        QCOMPARE(m_windows.workArea(right), QRect(1920, 0, 1020, 1080));
-        QCOMPARE(m_windows.area(left).panelEdge(), ScreenArea::Edge::Bottom);
-        QCOMPARE(m_windows.area(right).panelEdge(), ScreenArea::Edge::Right);
-
-        panelsGo.dismiss();
-        m_probe.removePanel(bottomPanel);
-        m_probe.removePanel(rightPanel);
+        {
+            const xcb_window_t bottomPanel =
+                m_probe.addPanel({0, 1040, 1920, 40}, {.bottom = 40, .bottomStartX = 0, .bottomEndX = 1919});
+            const xcb_window_t rightPanel =
+                m_probe.addPanel({2940, 0, 60, 1080}, {.right = 60, .rightStartY = 0, .rightEndY = 1079});
+            const auto panelsGo = qScopeGuard([&] {
+                m_probe.removePanel(bottomPanel);
+                m_probe.removePanel(rightPanel);
+            });
+            // Once openbox lists them among its clients.
+            QTRY_COMPARE(m_windows.workArea(left), QRect(0, 0, 1920, 1040));
+            QTRY_COMPARE(m_windows.workArea(right), QRect(1920, 0, 1020, 1080));
+            QCOMPARE(m_windows.area(left).panelEdge(), ScreenArea::Edge::Bottom);
+            QCOMPARE(m_windows.area(right).panelEdge(), ScreenArea::Edge::Right);
+        }
+        // The panels gone, the whole monitors again.
         QTRY_COMPARE(m_windows.workArea(left), QRect(0, 0, 1920, 1080));
-        QCOMPARE(m_windows.workArea(right), QRect(1920, 0, 1080, 1080));
+        QTRY_COMPARE(m_windows.workArea(right), QRect(1920, 0, 1080, 1080));
     }
 
     void clicksPassOutsideTheInputRegion()
@@ -181,6 +180,9 @@ private Q_SLOTS:
         QVERIFY(show(*bar));
         QTRY_VERIFY(stackedInOrder({icons.get(), live.get(), bar.get()}));
         QCOMPARE(m_probe.inputShape(idOf(*bar)), QList<QRect>{controls});
+        // openbox gives the frames the windows' shapes once it has taken them.
+        QTRY_COMPARE(m_probe.frameInputShape(idOf(*bar)), QList<QRect>{controls});
+        QTRY_VERIFY(m_probe.frameInputShape(idOf(*live)).isEmpty());
 
         m_probe.click({1500, 300}); // the live desktop only
         QTRY_COMPARE(icons->presses, 1);
@@ -190,6 +192,17 @@ private Q_SLOTS:
         QTRY_COMPARE(bar->presses, 1);
         QCOMPARE(icons->presses, 2);
         QCOMPARE(live->presses, 0);
+
+        // Shown again, the bar keeps its region; its kind is given again.
+        bar->hide();
+        QTRY_VERIFY(!m_probe.stacking().contains(idOf(*bar)));
+        m_windows.setKind(bar->winId(), Kind::Overlay);
+        QVERIFY(show(*bar));
+        QVERIFY(m_probe.states(idOf(*bar)).contains("_NET_WM_STATE_BELOW"));
+        QTRY_COMPARE(m_probe.frameInputShape(idOf(*bar)), QList<QRect>{controls});
+        m_probe.click({1500, 900});
+        QTRY_COMPARE(icons->presses, 3);
+        QCOMPARE(bar->presses, 1);
     }
 
     void compositorIsTheSelectionOwner()

@@ -107,6 +107,13 @@ QList<xcb_window_t> X11Probe::stacking()
     return QList<xcb_window_t>(ids, ids + reply->value_len);
 }
 
+bool X11Probe::viewable(xcb_window_t window)
+{
+    auto attributes = owned(xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 QList<QRect> X11Probe::inputShape(xcb_window_t window)
 {
     auto reply = owned(xcb_shape_get_rectangles_reply(
@@ -118,6 +125,14 @@ QList<QRect> X11Probe::inputShape(xcb_window_t window)
     for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i)
         rects.append(QRect(shape[i].x, shape[i].y, shape[i].width, shape[i].height));
     return rects;
+}
+
+QList<QRect> X11Probe::frameInputShape(xcb_window_t window)
+{
+    auto tree = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+    if (!tree || tree->parent == m_root)
+        return {};
+    return inputShape(tree->parent);
 }
 
 xcb_window_t X11Probe::addPanel(const QRect &geometry, const PanelStrut &strut)

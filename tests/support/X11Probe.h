@@ -32,8 +32,12 @@ public:
     std::optional<quint32> desktop(xcb_window_t window);
     // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).
     QList<xcb_window_t> stacking();
+    // Whether the window and all its ancestors are mapped.
+    bool viewable(xcb_window_t window);
     // The window's input shape, in its own device pixels.
     QList<QRect> inputShape(xcb_window_t window);
+    // The input shape of the frame the window manager put the window in (its parent).
+    QList<QRect> frameInputShape(xcb_window_t window);
 
     // A mapped dock window at `geometry` (root pixels) reserving `strut`; gone with removePanel.
     xcb_window_t addPanel(const QRect &geometry, const PanelStrut &strut);
