@@ -9,6 +9,7 @@
 #include "PackagedData.h"
 #include "QtScreens.h"
 #include "SystemClock.h"
+#include "WindowSystem.h"
 
 namespace Platform {
 
@@ -23,6 +24,7 @@ std::unique_ptr<NotificationCenter> g_notificationCenter;
 std::unique_ptr<FaceDetector> g_faceDetector;
 std::unique_ptr<Screens> g_screens;
 std::unique_ptr<DesktopPictures> g_desktopPictures;
+std::unique_ptr<WindowSystem> g_windowSystem;
 
 bool g_installedOnly = false;
 
@@ -58,6 +60,16 @@ DesktopPictures &desktopPictures()
     return *g_desktopPictures;
 }
 
+WindowSystem &windowSystem()
+{
+    if (!g_windowSystem) {
+        if (g_installedOnly)
+            qFatal("No window system was installed: install a fake, or the real one on purpose, before using it.");
+        g_windowSystem = WindowSystem::forThisSession();
+    }
+    return *g_windowSystem;
+}
+
 void setSettings(std::unique_ptr<SettingsStore> settings) { g_settings = std::move(settings); }
 void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
 void setLocation(std::unique_ptr<LocationSource> location) { g_location = std::move(location); }
@@ -67,6 +79,7 @@ void setNotificationCenter(std::unique_ptr<NotificationCenter> center) { g_notif
 void setFaceDetector(std::unique_ptr<FaceDetector> detector) { g_faceDetector = std::move(detector); }
 void setScreens(std::unique_ptr<Screens> screens) { g_screens = std::move(screens); }
 void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures) { g_desktopPictures = std::move(pictures); }
+void setWindowSystem(std::unique_ptr<WindowSystem> windows) { g_windowSystem = std::move(windows); }
 
 void requireInstalledServices() { g_installedOnly = true; }
 

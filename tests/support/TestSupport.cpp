@@ -7,6 +7,7 @@
 #include "FakeLocationSource.h"
 #include "FakeNotificationCenter.h"
 #include "FakeScreens.h"
+#include "FakeWindowSystem.h"
 #include "MemorySettingsStore.h"
 #include "model/StoredSettings.h"
 #include "platform/PackagedData.h"
@@ -30,12 +31,13 @@ Fakes installFakes()
     const QString desktopState = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/fake-desktop.json");
     QFile::remove(desktopState);
     auto desktop = std::make_unique<FakeDesktopPictures>(desktopState);
+    auto windows = std::make_unique<FakeWindowSystem>();
     // One set of stored settings per set of fakes; the previous one may still be referenced by
     // objects a test left behind, so it is kept until the next set replaces it.
     static std::unique_ptr<StoredSettings> stored;
     stored = std::make_unique<StoredSettings>(*settings);
     Fakes fakes{settings.get(),      stored.get(),       clock.get(),   location.get(), geocoder.get(),
-                notifications.get(), faceDetector.get(), screens.get(), desktop.get()};
+                notifications.get(), faceDetector.get(), screens.get(), desktop.get(), windows.get()};
     Platform::setSettings(std::move(settings));
     Platform::setClock(std::move(clock));
     Platform::setLocation(std::move(location));
@@ -44,6 +46,7 @@ Fakes installFakes()
     Platform::setFaceDetector(std::move(faceDetector));
     Platform::setScreens(std::move(screens));
     Platform::setDesktopPictures(std::move(desktop));
+    Platform::setWindowSystem(std::move(windows));
     // No packaged values: a key packaged with a developer's build never reaches a test.
     Platform::setPackagedData(std::make_unique<PackagedData>(qEnvironmentVariable("XDG_STATE_HOME") + u"/no-packaged-data"_qs));
     // Every online service points at a closed local port until a test serves it, so that no test

@@ -16,6 +16,7 @@ class FakeGeocoder;
 class FakeLocationSource;
 class FakeNotificationCenter;
 class FakeScreens;
+class FakeWindowSystem;
 class MemorySettingsStore;
 class StoredSettings;
 
@@ -32,6 +33,7 @@ struct Fakes
     FakeFaceDetector *faceDetector;
     FakeScreens *screens;
     FakeDesktopPictures *desktop; // starts with no pictures, one per screen
+    FakeWindowSystem *windows;
 };
 
 Fakes installFakes();
