@@ -46,6 +46,10 @@ QList<TestHttpServer::Request> TestHttpServer::requests(const QString &path) con
 
 void TestHttpServer::onReadyRead(QTcpSocket *socket)
 {
+    // One answer per connection: a request sent on a connection already closing is not taken, so
+    // the client sends it again on a new one and the log holds it once.
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
