@@ -253,10 +253,12 @@ private Q_SLOTS:
         QSignalSpy lateTicks(&later, &MinuteTicker::minuteStarted);
 
         QVERIFY(ticks.wait(2000));
-        // Aimed at the next minute now, a whole minute away.
-        QTest::qWait(300);
         QCOMPARE(ticks.size(), 1);
         QCOMPARE(lateTicks.size(), 0);
+        // Aimed at the next minute now, a whole minute away; the other still half a minute.
+        const auto remaining = [](const MinuteTicker &ticker) { return ticker.findChild<QTimer *>()->remainingTime(); };
+        QVERIFY(remaining(soon) > 59'000);
+        QVERIFY(remaining(later) > 28'000 && remaining(later) <= 30'000);
     }
 };
 

@@ -377,8 +377,8 @@ private Q_SLOTS:
             QCOMPARE(e.kind(), NetworkError::Kind::BadServerResponse);
         }
         QCOMPARE(m_server->requests(forecastPath).size(), 3);
+        // The probe was stopped and waited for before the failure came back.
         QCOMPARE(m_server->requests(conusPath).size(), 1);
-        QTest::qWait(500);
         QVERIFY(mapRequests().isEmpty());
     }
 };
