@@ -28,15 +28,22 @@ std::unique_ptr<WindowSystem> g_windowSystem;
 
 bool g_installedOnly = false;
 
-template<typename Interface, typename Default>
-Interface &orDefault(std::unique_ptr<Interface> &slot, const char *name)
+// The installed service, or the real one made now by `make`.
+template<typename Interface, typename Make>
+Interface &orMade(std::unique_ptr<Interface> &slot, const char *name, Make make)
 {
     if (!slot) {
         if (g_installedOnly)
             qFatal("No %s was installed: install a fake, or the real one on purpose, before using it.", name);
-        slot = std::make_unique<Default>();
+        slot = make();
     }
     return *slot;
+}
+
+template<typename Interface, typename Default>
+Interface &orDefault(std::unique_ptr<Interface> &slot, const char *name)
+{
+    return orMade(slot, name, [] { return std::make_unique<Default>(); });
 }
 
 } // namespace
@@ -50,25 +57,8 @@ NotificationCenter &notificationCenter() { return orDefault<NotificationCenter, 
 FaceDetector &faceDetector() { return orDefault<FaceDetector, HaarFaceDetector>(g_faceDetector, "face detector"); }
 Screens &screens() { return orDefault<Screens, QtScreens>(g_screens, "screen list"); }
 
-DesktopPictures &desktopPictures()
-{
-    if (!g_desktopPictures) {
-        if (g_installedOnly)
-            qFatal("No desktop pictures back-end was installed: install a fake, or the real one on purpose, before using it.");
-        g_desktopPictures = DesktopPictures::forThisSession();
-    }
-    return *g_desktopPictures;
-}
-
-WindowSystem &windowSystem()
-{
-    if (!g_windowSystem) {
-        if (g_installedOnly)
-            qFatal("No window system was installed: install a fake, or the real one on purpose, before using it.");
-        g_windowSystem = WindowSystem::forThisSession();
-    }
-    return *g_windowSystem;
-}
+DesktopPictures &desktopPictures() { return orMade(g_desktopPictures, "desktop pictures back-end", DesktopPictures::forThisSession); }
+WindowSystem &windowSystem() { return orMade(g_windowSystem, "window system", WindowSystem::forThisSession); }
 
 void setSettings(std::unique_ptr<SettingsStore> settings) { g_settings = std::move(settings); }
 void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
