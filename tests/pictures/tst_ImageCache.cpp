@@ -175,7 +175,12 @@ private Q_SLOTS:
 
         QVERIFY(finish(loadImage(work(id))).isNull());
         QVERIFY(!QFile::exists(cacheFile(id)));
-        QCOMPARE(requestsFor(id), 1);
+        // One attempt of ours. Qt itself sends a GET once more when the connection closes before
+        // it has taken the answer, which an answer without a declared length makes possible.
+        if (declareLength)
+            QCOMPARE(requestsFor(id), 1);
+        else
+            QVERIFY(requestsFor(id) == 1 || requestsFor(id) == 2);
     }
 
     void unreachableServerGivesNoImage()
