@@ -27,6 +27,10 @@ const QList<QByteArray> catalogFormats{QByteArrayLiteral("jpeg"), QByteArrayLite
 // Enough to decode 8192 by 8192 pixels of 4 bytes; a JPEG is decoded already reduced. A header that
 // claims more is refused by the reader instead of taking the memory.
 constexpr int readerAllocationLimitMB = 256;
+// 16384 by 16384 pixels: a 200-megapixel phone photo still reads. The decoders' own work memory is
+// not under the limit above: a progressive JPEG of a few hundred bytes that claims 28000 by 31000
+// pixels took 2.5 GB and a minute to fail.
+constexpr qint64 largestPicturePixels = qint64(1) << 28;
 
 // The first image of the source, upright, reduced to the longest side allowed; a smaller one keeps
 // its size. The reader scales while decoding where the format allows it.
@@ -137,8 +141,12 @@ QImage decodePicture(QIODevice &device, const QList<QByteArray> &formats)
                 return {};
             QImageReader reader(&device, format);
             reader.setAutoDetectImageFormat(false);
-            if (reader.canRead())
-                return readReduced(reader);
+            if (!reader.canRead())
+                continue;
+            const QSize size = reader.size();
+            if (size.isValid() && qint64(size.width()) * size.height() > largestPicturePixels)
+                return {};
+            return readReduced(reader);
         }
     } catch (const std::exception &) {
         // Memory that a damaged picture asks for and cannot be had.
