@@ -7,34 +7,37 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
-MemorySettingsStore *g_settings = nullptr;
-
-void prepare()
+// Made on first use, by whichever of the two functions below comes first.
+MemorySettingsStore &prepared()
 {
-    static int argc = 1;
-    static char name[] = "pelmora-fuzz";
-    static char *argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
-    auto settings = std::make_unique<MemorySettingsStore>();
-    g_settings = settings.get();
-    Platform::setSettings(std::move(settings));
+    static MemorySettingsStore *const settings = [] {
+        static int argc = 1;
+        static char name[] = "pelmora-fuzz";
+        static char *argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+        auto store = std::make_unique<MemorySettingsStore>();
+        MemorySettingsStore *kept = store.get();
+        Platform::setSettings(std::move(store));
+        return kept;
+    }();
+    return *settings;
 }
 
 } // namespace
 
 QByteArray fuzzInput(const uint8_t *data, size_t size)
 {
-    static const bool prepared = (prepare(), true);
-    Q_UNUSED(prepared)
+    prepared();
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
 MemorySettingsStore &fuzzSettings()
 {
-    return *g_settings;
+    return prepared();
 }
 
 void fuzzCheck(bool promise, const char *what)

@@ -11,8 +11,8 @@ class MemorySettingsStore;
 // ReplayCorpus.cpp calls it with each file of the target's seed corpus.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
-// The input as bytes. The first call makes what every target needs: an application object (the
-// image readers find their plugins through it) and settings kept in memory.
+// The input as bytes. The first call of this or of fuzzSettings makes what every target needs: an
+// application object (the image readers find their plugins through it) and settings kept in memory.
 QByteArray fuzzInput(const uint8_t *data, size_t size);
 
 // The settings the targets read records from.
