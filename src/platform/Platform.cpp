@@ -6,6 +6,7 @@
 #include "HaarFaceDetector.h"
 #include "IniSettingsStore.h"
 #include "OnlineGeocoder.h"
+#include "OutsideClickMonitor.h"
 #include "PackagedData.h"
 #include "QtScreens.h"
 #include "SystemClock.h"
@@ -23,6 +24,7 @@ std::unique_ptr<NotificationCenter> g_notificationCenter;
 std::unique_ptr<FaceDetector> g_faceDetector;
 std::unique_ptr<Screens> g_screens;
 std::unique_ptr<DesktopPictures> g_desktopPictures;
+std::unique_ptr<OutsideClickMonitor> g_outsideClickMonitor;
 
 template<typename Interface, typename Default>
 Interface &orDefault(std::unique_ptr<Interface> &slot)
@@ -50,6 +52,13 @@ DesktopPictures &desktopPictures()
     return *g_desktopPictures;
 }
 
+OutsideClickMonitor &outsideClickMonitor()
+{
+    if (!g_outsideClickMonitor)
+        g_outsideClickMonitor = OutsideClickMonitor::forThisSession();
+    return *g_outsideClickMonitor;
+}
+
 void setSettings(std::unique_ptr<SettingsStore> settings) { g_settings = std::move(settings); }
 void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
 void setLocation(std::unique_ptr<LocationSource> location) { g_location = std::move(location); }
@@ -59,5 +68,6 @@ void setNotificationCenter(std::unique_ptr<NotificationCenter> center) { g_notif
 void setFaceDetector(std::unique_ptr<FaceDetector> detector) { g_faceDetector = std::move(detector); }
 void setScreens(std::unique_ptr<Screens> screens) { g_screens = std::move(screens); }
 void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures) { g_desktopPictures = std::move(pictures); }
+void setOutsideClickMonitor(std::unique_ptr<OutsideClickMonitor> monitor) { g_outsideClickMonitor = std::move(monitor); }
 
 } // namespace Platform

@@ -8,6 +8,7 @@ class DesktopPictures;
 class Geocoder;
 class LocationSource;
 class NotificationCenter;
+class OutsideClickMonitor;
 class PackagedData;
 class Screens;
 class SettingsStore;
@@ -26,6 +27,8 @@ NotificationCenter &notificationCenter();
 FaceDetector &faceDetector();
 Screens &screens();
 DesktopPictures &desktopPictures();
+// Needs a QGuiApplication.
+OutsideClickMonitor &outsideClickMonitor();
 
 void setSettings(std::unique_ptr<SettingsStore> settings);
 void setClock(std::unique_ptr<Clock> clock);
@@ -36,5 +39,6 @@ void setNotificationCenter(std::unique_ptr<NotificationCenter> center);
 void setFaceDetector(std::unique_ptr<FaceDetector> detector);
 void setScreens(std::unique_ptr<Screens> screens);
 void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures);
+void setOutsideClickMonitor(std::unique_ptr<OutsideClickMonitor> monitor);
 
 } // namespace Platform

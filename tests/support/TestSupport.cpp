@@ -6,6 +6,7 @@
 #include "FakeGeocoder.h"
 #include "FakeLocationSource.h"
 #include "FakeNotificationCenter.h"
+#include "FakeOutsideClickMonitor.h"
 #include "FakeScreens.h"
 #include "MemorySettingsStore.h"
 #include "model/StoredSettings.h"
@@ -29,12 +30,13 @@ Fakes installFakes()
     const QString desktopState = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/fake-desktop.json");
     QFile::remove(desktopState);
     auto desktop = std::make_unique<FakeDesktopPictures>(desktopState);
+    auto outsideClicks = std::make_unique<FakeOutsideClickMonitor>();
     // One set of stored settings per set of fakes; the previous one may still be referenced by
     // objects a test left behind, so it is kept until the next set replaces it.
     static std::unique_ptr<StoredSettings> stored;
     stored = std::make_unique<StoredSettings>(*settings);
     Fakes fakes{settings.get(),      stored.get(),       clock.get(),   location.get(), geocoder.get(),
-                notifications.get(), faceDetector.get(), screens.get(), desktop.get()};
+                notifications.get(), faceDetector.get(), screens.get(), desktop.get(), outsideClicks.get()};
     Platform::setSettings(std::move(settings));
     Platform::setClock(std::move(clock));
     Platform::setLocation(std::move(location));
@@ -43,6 +45,7 @@ Fakes installFakes()
     Platform::setFaceDetector(std::move(faceDetector));
     Platform::setScreens(std::move(screens));
     Platform::setDesktopPictures(std::move(desktop));
+    Platform::setOutsideClickMonitor(std::move(outsideClicks));
     // Every online service points at a closed local port until a test serves it, so that no test
     // can reach the real service by accident.
     for (const char *key : {"forecastBaseURL", "commercialForecastBaseURL", "geocodingBaseURL",

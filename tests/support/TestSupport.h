@@ -15,6 +15,7 @@ class FakeDesktopPictures;
 class FakeGeocoder;
 class FakeLocationSource;
 class FakeNotificationCenter;
+class FakeOutsideClickMonitor;
 class FakeScreens;
 class MemorySettingsStore;
 class StoredSettings;
@@ -32,6 +33,7 @@ struct Fakes
     FakeFaceDetector *faceDetector;
     FakeScreens *screens;
     FakeDesktopPictures *desktop; // starts with no pictures, one per screen
+    FakeOutsideClickMonitor *outsideClicks;
 };
 
 Fakes installFakes();
