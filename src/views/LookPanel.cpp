@@ -54,12 +54,12 @@ LookPanel::LookPanel(WeatherModel &model, int width, std::function<void()> close
     setObjectName(QStringLiteral("lookPanel"));
     setPalette(darkScheme(palette()));
     setFixedWidth(width);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     new KeepKey(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(12);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto *title = new QLabel(QStringLiteral("Look"), this);
     title->setObjectName(QStringLiteral("lookTitle"));
