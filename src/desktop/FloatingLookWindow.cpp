@@ -14,7 +14,7 @@ constexpr qreal cornerRadius = 22;
 } // namespace
 
 FloatingLookWindow::FloatingLookWindow(WeatherModel &model, std::function<void()> close)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint)
     , m_panel(new LookPanel(model, panelWidth, std::move(close), this))
 {
     setObjectName(QStringLiteral("lookWindow"));
