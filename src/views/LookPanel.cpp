@@ -11,10 +11,20 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 
 namespace {
+
+// Buttons as wide as their text: three of them share the panel's width.
+QToolButton *textButton(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(text);
+    button->setObjectName(objectName);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
 
 QPalette darkScheme(QPalette palette)
 {
@@ -49,7 +59,7 @@ LookPanel::LookPanel(WeatherModel &model, int width, std::function<void()> close
     , m_model(model)
     , m_close(std::move(close))
     , m_color(new QComboBox(this))
-    , m_updateWallpaper(new QPushButton(QStringLiteral("Update wallpaper"), this))
+    , m_updateWallpaper(textButton(QStringLiteral("Update wallpaper"), QStringLiteral("updateWallpaperButton"), this))
 {
     setObjectName(QStringLiteral("lookPanel"));
     setPalette(darkScheme(palette()));
@@ -91,24 +101,21 @@ LookPanel::LookPanel(WeatherModel &model, int width, std::function<void()> close
     layout->addWidget(new PositionControls(model, this));
 
     auto *buttons = new QHBoxLayout;
-    auto *resetButton = new QPushButton(QStringLiteral("Reset"), this);
-    resetButton->setObjectName(QStringLiteral("resetButton"));
+    QToolButton *resetButton = textButton(QStringLiteral("Reset"), QStringLiteral("resetButton"), this);
     resetButton->setToolTip(QStringLiteral("Back to the original picture: Original color and no shade"));
-    connect(resetButton, &QPushButton::clicked, this, &LookPanel::reset);
+    connect(resetButton, &QToolButton::clicked, this, &LookPanel::reset);
     buttons->addWidget(resetButton);
     buttons->addStretch(1);
-    m_updateWallpaper->setObjectName(QStringLiteral("updateWallpaperButton"));
     m_updateWallpaper->setShortcut(QKeySequence(Qt::Key_Return));
-    connect(m_updateWallpaper, &QPushButton::clicked, this, [this] {
+    connect(m_updateWallpaper, &QToolButton::clicked, this, [this] {
         m_model.setWallpaper();
         closePanel();
     });
     buttons->addWidget(m_updateWallpaper);
     if (m_close) {
-        auto *done = new QPushButton(QStringLiteral("Done"), this);
-        done->setObjectName(QStringLiteral("doneButton"));
+        QToolButton *done = textButton(QStringLiteral("Done"), QStringLiteral("doneButton"), this);
         done->setShortcut(QKeySequence(Qt::Key_Escape));
-        connect(done, &QPushButton::clicked, this, &LookPanel::closePanel);
+        connect(done, &QToolButton::clicked, this, &LookPanel::closePanel);
         buttons->addWidget(done);
     }
     layout->addLayout(buttons);

@@ -10,7 +10,7 @@
 
 class ContinuousSlider;
 class QComboBox;
-class QPushButton;
+class QToolButton;
 class WeatherModel;
 
 // How the picture looks: its colour style, the three shade amounts, the opacity of Pelmora's own
@@ -46,5 +46,5 @@ private:
     std::optional<OutsideClickMonitor::Token> m_outside;
     QComboBox *m_color;
     QList<std::pair<ContinuousSlider *, StoredSettings::DoubleKey>> m_shades;
-    QPushButton *m_updateWallpaper;
+    QToolButton *m_updateWallpaper;
 };

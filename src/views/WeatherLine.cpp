@@ -138,8 +138,9 @@ void WeatherLine::drawConditionSymbol()
     const bool light = m_model.isLightLook();
     m_conditionSymbol->setProperty("symbol", symbol);
     m_conditionSymbol->setProperty("rendering", light ? QStringLiteral("hierarchical") : QStringLiteral("multicolor"));
-    m_conditionSymbol->setPixmap(light ? Symbols::pixmap(symbol, conditionSymbolExtent, palette().color(QPalette::WindowText), devicePixelRatioF())
-                                       : Symbols::icon(symbol).pixmap(QSize(conditionSymbolExtent, conditionSymbolExtent), devicePixelRatioF()));
+    const QColor text = palette().color(QPalette::WindowText);
+    m_conditionSymbol->setPixmap(light ? Symbols::pixmap(symbol, conditionSymbolExtent, text, devicePixelRatioF())
+                                       : Symbols::multicolorPixmap(symbol, conditionSymbolExtent, text, devicePixelRatioF()));
 }
 
 void WeatherLine::changeEvent(QEvent *event)

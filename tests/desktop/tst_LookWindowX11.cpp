@@ -8,7 +8,7 @@
 #include "platform/x11/XInputClickMonitor.h"
 
 #include <QApplication>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QScreen>
 
 #include <xcb/xcb.h>
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(monitor.installedCount(), 1);
 
-        auto *reset = UiFixture::child<QPushButton>(*window, u"resetButton"_qs);
+        auto *reset = UiFixture::child<QAbstractButton>(*window, u"resetButton"_qs);
         pointer.click(reset->mapToGlobal(reset->rect().center()));
         QTRY_COMPARE(ui.settings().value(Keys::shadeText), 0.0);
         // The click's raw event stood in the monitor's socket before the fake pointer's round trip

@@ -14,7 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QThreadPool>
 
 namespace {
@@ -94,7 +94,7 @@ private Q_SLOTS:
         connect(&ui.settings(), &StoredSettings::changed, &ui.settings(), [&](const QString &key) { written.append(key); });
         QSignalSpy styled(&ui.model(), &WeatherModel::styledChanged);
 
-        QTest::mouseClick(UiFixture::child<QPushButton>(*host.panel, u"resetButton"_qs), Qt::LeftButton);
+        QTest::mouseClick(UiFixture::child<QAbstractButton>(*host.panel, u"resetButton"_qs), Qt::LeftButton);
         QStringList expected{u"shadeOverall"_qs, u"shadeEdges"_qs, u"shadeText"_qs, u"layerOpacity"_qs};
         if (restyles)
             expected.append(u"artStyle"_qs);
@@ -152,7 +152,7 @@ private Q_SLOTS:
         ui.showPicture();
         PanelHost host(ui.model());
         host.show();
-        auto *update = UiFixture::child<QPushButton>(*host.panel, u"updateWallpaperButton"_qs);
+        auto *update = UiFixture::child<QAbstractButton>(*host.panel, u"updateWallpaperButton"_qs);
         QVERIFY(!update->isVisible());
         // Return does nothing while the button is away.
         QTest::keyClick(host.panel.get(), Qt::Key_Return);
@@ -168,11 +168,11 @@ private Q_SLOTS:
     {
         UiFixture ui;
         PanelHost hostless(ui.model(), false);
-        QVERIFY(!hostless.panel->findChild<QPushButton *>(u"doneButton"_qs));
+        QVERIFY(!hostless.panel->findChild<QAbstractButton *>(u"doneButton"_qs));
 
         PanelHost host(ui.model());
         host.show();
-        QVERIFY(UiFixture::child<QPushButton>(*host.panel, u"doneButton"_qs)->isVisible());
+        QVERIFY(UiFixture::child<QAbstractButton>(*host.panel, u"doneButton"_qs)->isVisible());
         QTest::keyClick(host.panel.get(), Qt::Key_Escape);
         QTRY_COMPARE(host.closes, 1);
         QVERIFY(!host.panel->isVisible());
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QPointer<FloatingLookWindow> window = floating.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->width(), 320);
-        QTest::mouseClick(UiFixture::child<QPushButton>(*window, u"doneButton"_qs), Qt::LeftButton);
+        QTest::mouseClick(UiFixture::child<QAbstractButton>(*window, u"doneButton"_qs), Qt::LeftButton);
         QTRY_VERIFY(!floating.isOpen());
         QTRY_VERIFY(window.isNull());
 
