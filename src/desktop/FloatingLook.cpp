@@ -37,6 +37,8 @@ void FloatingLook::open(bool bar)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // One at most: an earlier window would be left with no way to close it.
+    close();
 
     auto *window = new FloatingLookWindow(m_model, [this] { close(); });
     window->setScreen(screen);

@@ -20,8 +20,8 @@ public:
     bool isOpen() const;
     FloatingLookWindow *window() const;
 
-    // Opens the window on the screen under the pointer, else on the primary screen; `bar` puts it
-    // above the info bar's icon instead of the live desktop's mark.
+    // Opens the window on the screen under the pointer, else on the primary screen, in place of
+    // any earlier one; `bar` puts it above the info bar's icon instead of the live desktop's mark.
     void open(bool bar);
     // Takes the window away and forgets it.
     void close();

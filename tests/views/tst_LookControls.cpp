@@ -242,6 +242,9 @@ private Q_SLOTS:
         QVERIFY(shownLookWindows().isEmpty());
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(shownLookWindows().size(), 1);
+        // Opened again from elsewhere, it is still one window.
+        floating.open(false);
+        QCOMPARE(shownLookWindows().size(), 1);
     }
 
     // "Done", a click outside the application and closing from outside all take the window away.

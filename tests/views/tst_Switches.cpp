@@ -18,15 +18,10 @@ namespace {
 class RecordingDesktopLayer : public DesktopLayer
 {
 public:
-    explicit RecordingDesktopLayer(QStringList &calls)
-        : m_calls(calls)
-    {
-    }
-    void setViewMode(int mode) override { m_calls.append(QStringLiteral("setViewMode(%1)").arg(mode)); }
-    void enterWallpaperMode() override { m_calls.append(QStringLiteral("enterWallpaperMode")); }
+    void setViewMode(int mode) override { calls.append(QStringLiteral("setViewMode(%1)").arg(mode)); }
+    void enterWallpaperMode() override { calls.append(QStringLiteral("enterWallpaperMode")); }
 
-private:
-    QStringList &m_calls;
+    QStringList calls;
 };
 
 bool near(QColor a, QColor b, int tolerance = 14)
@@ -71,6 +66,8 @@ class TestSwitches : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { DesktopLayer::install(std::make_unique<DesktopLayer>()); }
+
     void selection_data()
     {
         QTest::addColumn<QString>("kind");
@@ -159,17 +156,16 @@ private Q_SLOTS:
     void viewSegmentsAskTheDesktopLayer()
     {
         UiFixture ui;
-        QStringList calls;
-        DesktopLayer::install(std::make_unique<RecordingDesktopLayer>(calls));
+        auto layer = std::make_unique<RecordingDesktopLayer>();
+        const QStringList &calls = layer->calls;
+        DesktopLayer::install(std::move(layer));
         ViewSwitch view(ui.model(), ui.settings());
         view.adjustSize();
-        const QStringList before = QStringList{u"simpleView"_qs, u"wallpaperMode"_qs};
         for (const QString &name : {u"viewSwitchWallpaper"_qs, u"viewSwitchSimple"_qs, u"viewSwitchComplete"_qs})
             QTest::mouseClick(UiFixture::child<SwitchSegment>(view, name), Qt::LeftButton);
         QCOMPARE(calls, (QStringList{u"enterWallpaperMode"_qs, u"setViewMode(1)"_qs, u"setViewMode(0)"_qs}));
-        for (const QString &key : before)
-            QVERIFY(!ui.fakes.settings->contains(key));
-        DesktopLayer::install(std::make_unique<DesktopLayer>());
+        QVERIFY(!ui.fakes.settings->contains(u"simpleView"_qs));
+        QVERIFY(!ui.fakes.settings->contains(u"wallpaperMode"_qs));
     }
 
     // A click beside a segment's capsule, in the frame's padding, selects nothing.
