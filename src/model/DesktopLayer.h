@@ -14,6 +14,12 @@ public:
     virtual void hideOverlays() {}
     virtual void stopLiveDesktop() {}
 
+    // The view modes: 0 Complete, 1 Simple, 2 Wallpaper. Each writes "simpleView" and
+    // "wallpaperMode" and brings the overlays in line.
+    virtual void setViewMode(int) {}
+    // The Wallpaper view mode; it also puts the picture on the desktop unless the live desktop is on.
+    virtual void enterWallpaperMode() {}
+
     static DesktopLayer &current();
     static void install(std::unique_ptr<DesktopLayer> layer);
 };

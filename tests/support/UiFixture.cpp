@@ -1,0 +1,57 @@
+#include "UiFixture.h"
+
+#include "FakeClock.h"
+#include "model/WeatherModel.h"
+#include "views/Fonts.h"
+#include "weather/ForecastDecoding.h"
+
+namespace {
+
+// The forecast fixture's own "current" time.
+const QDateTime forecastTime = QDateTime::fromSecsSinceEpoch(1774001700, Qt::UTC);
+
+} // namespace
+
+UiFixture::UiFixture()
+    : fakes(installFakes())
+{
+    static const bool fontsRegistered = [] {
+        registerFonts();
+        return true;
+    }();
+    Q_UNUSED(fontsRegistered);
+    setLocalTimeZone("UTC");
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    LocaleSource::setCurrent(LocaleSource({{QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")}}));
+    fakes.clock->set(forecastTime);
+
+    m_model = std::make_unique<WeatherModel>(*fakes.stored);
+    m_model->setOverview(ForecastDecoding::decodeForecast(fixture(QStringLiteral("forecast.json"))));
+    m_model->setSlots(ForecastDecoding::decodeMinutely(fixture(QStringLiteral("minutely.json"))));
+    m_model->setPlace(QStringLiteral("Berlin"));
+}
+
+UiFixture::~UiFixture()
+{
+    QLocale::setDefault(m_previousLocale);
+    LocaleSource::setCurrent(m_previousFormats);
+}
+
+StoredSettings &UiFixture::settings() const
+{
+    return *fakes.stored;
+}
+
+void UiFixture::showPicture()
+{
+    Painting painting;
+    painting.id = 7;
+    painting.title = QStringLiteral("Study 7");
+    painting.url = QUrl(QStringLiteral("http://127.0.0.1:9/7.jpg"));
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(QColor(90, 110, 80));
+    m_model->setPainting(painting);
+    m_model->setImage(image);
+    m_model->setStyled(image);
+    m_model->setShown(WeatherModel::Shown{painting.id, image, m_model->focus(), m_model->zoom(), painting});
+}
