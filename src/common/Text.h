@@ -14,3 +14,10 @@ inline QString trimmedSpacesAndTabs(const QString &text)
         --end;
     return text.mid(begin, end - begin);
 }
+
+// Text for a button, a check box or a menu item that shows it as it is: there a single "&" would
+// mark the next letter as the shortcut key and disappear.
+inline QString verbatimLabel(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}

@@ -1,0 +1,25 @@
+#include "LoginAndCityGroup.h"
+
+#include "model/StoredSettings.h"
+
+#include <QCheckBox>
+
+LoginAndCityGroup::LoginAndCityGroup(StoredSettings &settings, QWidget *parent)
+    : SettingsSection(QString(), QStringLiteral("loginAndCityGroup"), parent)
+    , m_settings(settings)
+    , m_login(new QCheckBox(QStringLiteral("Open Pelmora at login"), this))
+{
+    m_login->setObjectName(QStringLiteral("openAtLoginToggle"));
+    addRow(m_login);
+    connect(m_login, &QCheckBox::clicked, this, [this](bool on) { m_settings.setValue(Keys::openAtLogin, on); });
+    connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
+        if (key == Keys::openAtLogin.name)
+            sync();
+    });
+    sync();
+}
+
+void LoginAndCityGroup::sync()
+{
+    m_login->setChecked(m_settings.value(Keys::openAtLogin));
+}

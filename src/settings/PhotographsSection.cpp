@@ -1,0 +1,72 @@
+#include "PhotographsSection.h"
+
+#include "common/Text.h"
+#include "model/WeatherModel.h"
+#include "pictures/Gallery.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+
+PhotographsSection::PhotographsSection(WeatherModel &model, SettingsServices services, QWidget *parent)
+    : SettingsSection(QStringLiteral("Photographs"), QStringLiteral("photographsSection"), parent)
+    , m_model(model)
+    , m_services(std::move(services))
+    , m_usePhotos(new QCheckBox(QStringLiteral("Use my photos"), this))
+    , m_folder(new QPushButton(this))
+{
+    // Reading the photographs loads their catalogue, and with it its artists.
+    const qsizetype photos = Gallery::photos().size();
+    addCaption(QStringLiteral("%1 early photographs by %2 photographers, from Ardelle's seas to Brannock's Yosemite. "
+                              "Pick Photographs or Both above, or choose your favorites in My artists.")
+                   .arg(photos)
+                   .arg(Gallery::photoArtists().size()),
+               QStringLiteral("photographsCaption"));
+
+    m_usePhotos->setObjectName(QStringLiteral("usePhotosToggle"));
+    m_folder->setObjectName(QStringLiteral("photoFolderButton"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_usePhotos);
+    row->addStretch(1);
+    row->addWidget(m_folder);
+    addRow(row);
+
+    connect(m_usePhotos, &QCheckBox::clicked, this, [this](bool on) {
+        m_model.setUsePhotos(on);
+        m_model.refreshPicture();
+    });
+    connect(m_folder, &QPushButton::clicked, this, &PhotographsSection::chooseFolder);
+    connect(&model, &WeatherModel::settingsChanged, this, &PhotographsSection::sync);
+    sync();
+}
+
+QString PhotographsSection::folderTitle(const QString &folder)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("Choose folder…");
+    const QString path = QDir::cleanPath(folder);
+    const QString last = path.section(u'/', -1);
+    // The root has no component of its own.
+    return last.isEmpty() ? path : last;
+}
+
+void PhotographsSection::sync()
+{
+    m_usePhotos->setChecked(m_model.usePhotos());
+    m_folder->setText(verbatimLabel(folderTitle(m_model.photoFolder())));
+}
+
+void PhotographsSection::chooseFolder()
+{
+    // The chooser runs modally; the form may be gone when it returns.
+    const QPointer<PhotographsSection> self(this);
+    const std::optional<QString> folder = m_services.chooseFolder(window());
+    if (!self || !folder)
+        return;
+    m_model.setPhotoFolder(*folder);
+    m_model.refreshPicture();
+    m_model.setUsePhotos(true);
+    m_model.refreshPicture();
+}

@@ -1,0 +1,106 @@
+#include "PicturesSection.h"
+
+#include "model/DesktopLayer.h"
+#include "model/WeatherModel.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+QComboBox *picker(const QString &objectName, const QList<std::pair<QString, QVariant>> &choices, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(objectName);
+    for (const auto &[label, value] : choices)
+        box->addItem(label, value);
+    return box;
+}
+
+} // namespace
+
+PicturesSection::PicturesSection(WeatherModel &model, QWidget *parent)
+    : SettingsSection(QStringLiteral("Pictures"), QStringLiteral("picturesSection"), parent)
+    , m_model(model)
+    , m_kind(picker(QStringLiteral("pictureKindPicker"),
+                    {{QStringLiteral("Paintings"), 0}, {QStringLiteral("Photographs"), 1}, {QStringLiteral("Both"), 2}},
+                    this))
+    , m_view(picker(QStringLiteral("viewPicker"),
+                    {{QStringLiteral("Complete"), 0}, {QStringLiteral("Simple"), 1}, {QStringLiteral("Wallpaper"), 2}},
+                    this))
+    , m_choose(picker(QStringLiteral("choosePicker"),
+                      {{QStringLiteral("Match the weather"), true}, {QStringLiteral("Picture of the day"), false}}, this))
+    , m_color(new QComboBox(this))
+    , m_useMyArtists(new QCheckBox(QStringLiteral("My artists"), this))
+    , m_myArtists(new QPushButton(this))
+    , m_hourly(new QCheckBox(QStringLiteral("A new picture every hour"), this))
+{
+    m_color->setObjectName(QStringLiteral("colorPicker"));
+    for (const ArtStyle style : allArtStyles())
+        m_color->addItem(artStyleLabel(style), int(style));
+    m_useMyArtists->setObjectName(QStringLiteral("myArtistsToggle"));
+    m_myArtists->setObjectName(QStringLiteral("myArtistsButton"));
+    m_hourly->setObjectName(QStringLiteral("hourlyToggle"));
+
+    addLabelledRow(QStringLiteral("Show"), m_kind);
+    addLabelledRow(QStringLiteral("View"), m_view);
+    addLabelledRow(QStringLiteral("Choose"), m_choose);
+    addLabelledRow(QStringLiteral("Color"), m_color);
+    auto *artists = new QHBoxLayout;
+    artists->addWidget(m_useMyArtists);
+    artists->addStretch(1);
+    artists->addWidget(m_myArtists);
+    addRow(artists);
+    addRow(m_hourly);
+
+    connect(m_kind, &QComboBox::activated, this, [this](int index) { m_model.setPictureKind(m_kind->itemData(index).toInt()); });
+    // The view modes write their own settings.
+    connect(m_view, &QComboBox::activated, this,
+            [this](int index) { DesktopLayer::current().setViewMode(m_view->itemData(index).toInt()); });
+    connect(m_choose, &QComboBox::activated, this, [this](int index) {
+        m_model.setMatchWeather(m_choose->itemData(index).toBool());
+        m_model.refreshPicture();
+    });
+    // A new style applies to the picture already shown.
+    connect(m_color, &QComboBox::activated, this, [this](int index) {
+        m_model.setStyleRaw(m_color->itemData(index).toInt());
+        m_model.restyle();
+    });
+    connect(m_useMyArtists, &QCheckBox::clicked, this, [this](bool on) {
+        m_model.setUseMyArtists(on);
+        m_model.refreshPicture();
+    });
+    connect(m_myArtists, &QPushButton::clicked, this, &PicturesSection::artistsRequested);
+    connect(m_hourly, &QCheckBox::clicked, this, [this](bool on) {
+        m_model.setHourly(on);
+        m_model.refreshPicture();
+    });
+
+    connect(&model, &WeatherModel::settingsChanged, this, &PicturesSection::sync);
+    sync();
+}
+
+int PicturesSection::viewMode() const
+{
+    const StoredSettings &settings = m_model.settings();
+    if (settings.value(Keys::wallpaperMode))
+        return 2;
+    return settings.value(Keys::simpleView) ? 1 : 0;
+}
+
+// The pickers show no choice for a stored value that is none of theirs; the colour shows the
+// style the picture is drawn in.
+void PicturesSection::sync()
+{
+    const QSignalBlocker kind(m_kind), view(m_view), choose(m_choose), color(m_color);
+    m_kind->setCurrentIndex(m_kind->findData(m_model.pictureKind()));
+    m_view->setCurrentIndex(viewMode());
+    m_choose->setCurrentIndex(m_choose->findData(m_model.matchWeather()));
+    m_color->setCurrentIndex(m_color->findData(int(m_model.effectiveStyle())));
+    m_useMyArtists->setChecked(m_model.useMyArtists());
+    const qsizetype chosen = m_model.myArtistSet().size();
+    m_myArtists->setText(chosen > 0 ? QStringLiteral("%1 chosen…").arg(chosen) : QStringLiteral("Choose…"));
+    m_hourly->setChecked(m_model.hourly());
+}

@@ -1,0 +1,69 @@
+#include "SettingsView.h"
+
+#include "AlertsSection.h"
+#include "BigNumberSection.h"
+#include "LoginAndCityGroup.h"
+#include "MakersLinks.h"
+#include "PhotographsSection.h"
+#include "PicturesSection.h"
+#include "PositionSection.h"
+#include "ShadeSection.h"
+#include "TextSection.h"
+#include "WallpaperSection.h"
+#include "WorldClocksSection.h"
+#include "model/WeatherModel.h"
+#include "platform/BackgroundSettings.h"
+#include "platform/Endpoints.h"
+#include "views/Fonts.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidget *parent)
+    : QScrollArea(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("settingsView"));
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+
+    auto *form = new QWidget(this);
+    form->setObjectName(QStringLiteral("settingsForm"));
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(14);
+
+    StoredSettings &settings = model.settings();
+    layout->addWidget(new LoginAndCityGroup(settings, form));
+    layout->addWidget(new PicturesSection(model, form));
+    layout->addWidget(new PhotographsSection(model, services, form));
+    layout->addWidget(new TextSection(model, form));
+    layout->addWidget(new PositionSection(model, form));
+    layout->addWidget(new ShadeSection(model, form));
+    layout->addWidget(new BigNumberSection(settings, form));
+    layout->addWidget(new WallpaperSection(model, BackgroundSettings::forThisSession(), form));
+    layout->addWidget(new WorldClocksSection(settings, form));
+    layout->addWidget(new MakersLinks(services.openUrl, form));
+    layout->addWidget(new AlertsSection(model, form));
+
+    auto *credits = new QLabel(QStringLiteral("Paintings and photographs from The Met Open Access and the US National Archives. "
+                                              "Weather by %1.")
+                                   .arg(Endpoints::forecastProviderDomain()),
+                               form);
+    credits->setObjectName(QStringLiteral("creditsLine"));
+    credits->setTextFormat(Qt::PlainText);
+    credits->setWordWrap(true);
+    credits->setFont(systemFont(11, QFont::Normal));
+    credits->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(credits);
+    layout->addStretch(1);
+
+    setWidget(form);
+}
+
+void SettingsView::showEvent(QShowEvent *event)
+{
+    m_model.start();
+    QScrollArea::showEvent(event);
+}

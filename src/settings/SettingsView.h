@@ -1,0 +1,27 @@
+#pragma once
+
+#include "SettingsServices.h"
+
+#include <QScrollArea>
+
+class WeatherModel;
+
+// Every user setting of the application in one scrolled, grouped form: login and city, then the
+// sections "Pictures", "Photographs", "Text", "Position", "Shade", "Big number", "Wallpaper",
+// "World clocks", "Follow Pelmora" and "Alerts", then the credits. Each control writes its
+// setting or runs its operation when the user moves it; opening the form writes nothing.
+class SettingsView : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    SettingsView(WeatherModel &model, SettingsServices services, QWidget *parent = nullptr);
+
+protected:
+    // The form is useful only with the weather and the picture it changes: the model starts,
+    // which does nothing when it runs already.
+    void showEvent(QShowEvent *event) override;
+
+private:
+    WeatherModel &m_model;
+};
