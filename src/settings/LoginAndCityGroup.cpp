@@ -11,6 +11,7 @@ LoginAndCityGroup::LoginAndCityGroup(StoredSettings &settings, QWidget *parent)
 {
     m_login->setObjectName(QStringLiteral("openAtLoginToggle"));
     addRow(m_login);
+    // The city field and its suggestion rows follow here.
     connect(m_login, &QCheckBox::clicked, this, [this](bool on) { m_settings.setValue(Keys::openAtLogin, on); });
     connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::openAtLogin.name)

@@ -22,13 +22,14 @@ void MakersLinks::addLink(const QString &symbol, const QString &text, const QUrl
     link->setObjectName(objectName);
     link->setAutoRaise(true);
     link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    link->setIcon(Symbols::icon(symbol));
+    // Icon and text in the colour of links.
+    const QColor colour = palette().color(QPalette::Link);
+    link->setIcon(Symbols::pixmap(symbol, 16, colour, devicePixelRatio()));
     link->setText(verbatimLabel(text));
     link->setToolTip(url.toString());
     link->setCursor(Qt::PointingHandCursor);
-    link->setForegroundRole(QPalette::Link);
     QPalette colours = link->palette();
-    colours.setColor(QPalette::ButtonText, colours.color(QPalette::Link));
+    colours.setColor(QPalette::ButtonText, colour);
     link->setPalette(colours);
     connect(link, &QToolButton::clicked, this, [this, url] { m_openUrl(url); });
     addRow(link);

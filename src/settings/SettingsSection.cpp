@@ -30,11 +30,6 @@ void SettingsSection::addLabelledRow(const QString &label, QWidget *control)
     m_rows->addRow(label, control);
 }
 
-void SettingsSection::addLabelledRow(const QString &label, QLayout *control)
-{
-    m_rows->addRow(label, control);
-}
-
 QLabel *SettingsSection::addCaption(const QString &text, const QString &objectName, qreal size)
 {
     auto *caption = new Caption(text, objectName, this, size);

@@ -18,7 +18,6 @@ protected:
     void addRow(QWidget *row);
     void addRow(QLayout *row);
     void addLabelledRow(const QString &label, QWidget *control);
-    void addLabelledRow(const QString &label, QLayout *control);
     QLabel *addCaption(const QString &text, const QString &objectName, qreal size = 12);
 
 private:
