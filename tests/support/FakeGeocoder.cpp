@@ -12,15 +12,18 @@ FakeGeocoder::~FakeGeocoder() = default;
 QCoro::Task<QList<Placemark>> FakeGeocoder::geocode(QString text)
 {
     geocodedTexts.append(text);
+    // Taken before the pause: the fake may be gone when a test has ended meanwhile.
+    const QList<Placemark> answer = places.value(text);
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    co_return places.value(text);
+    co_return answer;
 }
 
 QCoro::Task<QList<Placemark>> FakeGeocoder::reverseGeocode(Coordinate coordinate)
 {
     reverseLookups.append(coordinate);
+    const QList<Placemark> answer = reverseAnswer;
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    co_return reverseAnswer;
+    co_return answer;
 }
 
 QCoro::Task<QList<PlaceSuggestion>> FakeGeocoder::suggest(QString text, std::stop_token stop)
