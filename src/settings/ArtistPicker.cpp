@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QTabBar>
 
 #include <algorithm>
@@ -75,8 +76,6 @@ ArtistPicker::ArtistPicker(WeatherModel &model, StoredSettings &settings, QWidge
     listHead->addStretch(1);
     listHead->addWidget(works);
 
-    m_favoritesHint->setObjectName(QStringLiteral("favoritesHint"));
-    m_favoritesHint->setWordWrap(true);
     m_list->setObjectName(QStringLiteral("artistList"));
     m_list->setModel(m_artists);
     m_list->setItemDelegate(new ArtistRowDelegate(m_list));
@@ -84,13 +83,19 @@ ArtistPicker::ArtistPicker(WeatherModel &model, StoredSettings &settings, QWidge
     m_list->setUniformItemSizes(true);
     m_list->setMouseTracking(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The hint stands in the list's place, as its first row would.
+    // The hint takes the empty list's place, looking like the list with its text as the first row.
+    m_favoritesHint->setObjectName(QStringLiteral("favoritesHint"));
+    m_favoritesHint->setWordWrap(true);
+    m_favoritesHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_favoritesHint->setFrameStyle(m_list->frameStyle());
+    m_favoritesHint->setMargin(6);
+    m_favoritesHint->setBackgroundRole(QPalette::Base);
+    m_favoritesHint->setAutoFillBackground(true);
     auto *listArea = new QWidget(this);
     listArea->setFixedHeight(listHeight);
-    auto *listLayout = new QVBoxLayout(listArea);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(m_favoritesHint);
-    listLayout->addWidget(m_list, 1);
+    m_listPages = new QStackedLayout(listArea);
+    m_listPages->addWidget(m_list);
+    m_listPages->addWidget(m_favoritesHint);
 
     m_footer->setObjectName(QStringLiteral("artistFooter"));
     auto *done = new QPushButton(QStringLiteral("Done"), this);
@@ -150,7 +155,7 @@ void ArtistPicker::sync()
     const bool empty = m_artists->artists().isEmpty();
     m_selectAll->setText(allListedChosen() ? QStringLiteral("Clear all") : QStringLiteral("Select all"));
     m_selectAll->setEnabled(!empty);
-    m_favoritesHint->setVisible(tab == ArtistListing::favorites && empty);
+    m_listPages->setCurrentWidget(tab == ArtistListing::favorites && empty ? static_cast<QWidget *>(m_favoritesHint) : m_list);
     m_footer->setText(footerText(m_model.myArtistSet()));
 }
 

@@ -8,6 +8,7 @@ class ArtistListModel;
 class QLabel;
 class QListView;
 class QPushButton;
+class QStackedLayout;
 class QTabBar;
 class StoredSettings;
 class WeatherModel;
@@ -47,5 +48,6 @@ private:
     QPushButton *m_selectAll;
     QLabel *m_favoritesHint;
     QListView *m_list;
+    QStackedLayout *m_listPages = nullptr;
     QLabel *m_footer;
 };
