@@ -65,7 +65,6 @@ ArtistPicker::ArtistPicker(WeatherModel &model, StoredSettings &settings, QWidge
     auto *search = new QLineEdit(this);
     search->setObjectName(QStringLiteral("artistSearch"));
     search->setPlaceholderText(QStringLiteral("Search"));
-    search->setClearButtonEnabled(true);
 
     m_selectAll->setObjectName(QStringLiteral("selectAllButton"));
     m_selectAll->setAutoDefault(false);
@@ -128,6 +127,13 @@ ArtistPicker::ArtistPicker(WeatherModel &model, StoredSettings &settings, QWidge
             sync();
     });
     sync();
+}
+
+ArtistPicker::~ArtistPicker()
+{
+    // QDialog's own destructor hides it too late for hideEvent to reach this class.
+    if (isVisible())
+        hide();
 }
 
 QString ArtistPicker::footerText(const QSet<QString> &chosen)

@@ -19,13 +19,16 @@ class WeatherModel;
 // Return) turns the use of the chosen artists on when there are any and off when there are none.
 // When the dialog goes away, however it is closed, the preview is dropped and the picture chosen
 // again. Built new for each showing; it opens on "Photographers" when the picture kind is
-// photographs only.
+// photographs only. A host window that hides while the dialog is open closes it: a dialog stays
+// on screen when its parent hides.
 class ArtistPicker : public QDialog
 {
     Q_OBJECT
 
 public:
     ArtistPicker(WeatherModel &model, StoredSettings &settings, QWidget *parent = nullptr);
+    // Deleted while shown, with its host window for one, it goes away as when it is closed.
+    ~ArtistPicker() override;
 
     // "n chosen · w works" for the chosen ids, counting their works in both catalogs.
     static QString footerText(const QSet<QString> &chosen);

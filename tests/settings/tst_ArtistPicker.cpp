@@ -245,6 +245,11 @@ private Q_SLOTS:
         QCOMPARE(model().artistPreview()->artistID, u"d"_qs);
         QCOMPARE(footer(picker), u"1 chosen · 2 works"_qs);
 
+        // Space toggles the current row's choice.
+        list(picker)->setCurrentIndex(list(picker)->model()->index(1, 0));
+        QTest::keyClick(list(picker), Qt::Key_Space);
+        QCOMPARE(model().myArtistSet(), QSet<QString>({u"b"_qs, u"z"_qs}));
+
         // A star unticked under Favorites takes its row away.
         UiFixture::child<QTabBar>(picker, u"artistTabs"_qs)->setCurrentIndex(ArtistListing::favorites);
         click(picker, u"Zeta"_qs, Part::star);
@@ -293,6 +298,22 @@ private Q_SLOTS:
         QVERIFY(!model().artistPreview());
         QCOMPARE(model().painting(), model().choosePicture(0));
         QVERIFY(model().painting()->artistID != u"p");
+    }
+
+    // The picker goes with its host window, and the preview with it.
+    void goesAwayWithItsHost()
+    {
+        auto host = std::make_unique<QWidget>();
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        auto *picker = new ArtistPicker(model(), settings(), host.get());
+        picker->open();
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        click(*picker, u"Pia"_qs, Part::toggle);
+        QVERIFY(model().artistPreview());
+        host.reset();
+        QVERIFY(!model().artistPreview());
+        QCOMPARE(model().painting(), model().choosePicture(0));
     }
 
     void listModelKeepsItsContract()
