@@ -25,13 +25,6 @@ constexpr int pickerWidth = 420;
 constexpr int padding = 20;
 constexpr int listHeight = 360;
 
-QLabel *secondaryLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
 } // namespace
 
 ArtistPicker::ArtistPicker(WeatherModel &model, StoredSettings &settings, QWidget *parent)
@@ -41,9 +34,9 @@ ArtistPicker::ArtistPicker(WeatherModel &model, StoredSettings &settings, QWidge
     , m_artists(new ArtistListModel(model, settings, this))
     , m_tabs(new QTabBar(this))
     , m_selectAll(new QPushButton(this))
-    , m_favoritesHint(secondaryLabel(QStringLiteral("Star an artist or photographer to keep them here."), this))
+    , m_favoritesHint(new QLabel(QStringLiteral("Star an artist or photographer to keep them here."), this))
     , m_list(new QListView(this))
-    , m_footer(secondaryLabel(QString(), this))
+    , m_footer(new QLabel(this))
 {
     setObjectName(QStringLiteral("artistPicker"));
     setWindowTitle(QStringLiteral("My artists"));
@@ -68,8 +61,11 @@ ArtistPicker::ArtistPicker(WeatherModel &model, StoredSettings &settings, QWidge
 
     m_selectAll->setObjectName(QStringLiteral("selectAllButton"));
     m_selectAll->setAutoDefault(false);
-    auto *works = secondaryLabel(QStringLiteral("Works"), this);
+    // The secondary texts.
+    auto *works = new QLabel(QStringLiteral("Works"), this);
     works->setFont(displayFont(11, QFont::Normal));
+    for (QLabel *label : {works, m_favoritesHint, m_footer})
+        label->setForegroundRole(QPalette::PlaceholderText);
     auto *listHead = new QHBoxLayout;
     listHead->addWidget(m_selectAll);
     listHead->addStretch(1);

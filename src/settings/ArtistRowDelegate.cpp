@@ -105,9 +105,14 @@ QSize ArtistRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const int box = styleOf(opt)->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, opt.widget);
+    const QStyle *style = styleOf(opt);
+    const int box = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, opt.widget);
     const int content = std::max({starExtent, box, opt.fontMetrics.height(), QFontMetrics(countFont()).height()});
-    return {opt.fontMetrics.horizontalAdvance(opt.text) + 100, content + 2 * verticalPadding};
+    const int width = spacing / 2 + starExtent + spacing + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, opt.widget)
+        + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, opt.widget)
+        + opt.fontMetrics.horizontalAdvance(opt.text) + spacing
+        + int(std::ceil(MonospacedDigits::width(countText(index), countFont()))) + spacing;
+    return {width, content + 2 * verticalPadding};
 }
 
 bool ArtistRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
