@@ -1,17 +1,18 @@
 #include "LoginAndCityGroup.h"
 
+#include "CityField.h"
 #include "model/StoredSettings.h"
 
 #include <QCheckBox>
 
-LoginAndCityGroup::LoginAndCityGroup(StoredSettings &settings, QWidget *parent)
+LoginAndCityGroup::LoginAndCityGroup(WeatherModel &model, StoredSettings &settings, QWidget *parent)
     : SettingsSection(QString(), QStringLiteral("loginAndCityGroup"), parent)
     , m_settings(settings)
     , m_login(new QCheckBox(QStringLiteral("Open Pelmora at login"), this))
 {
     m_login->setObjectName(QStringLiteral("openAtLoginToggle"));
     addRow(m_login);
-    // The city field and its suggestion rows follow here.
+    addRow(new CityField(model, settings, this));
     connect(m_login, &QCheckBox::clicked, this, [this](bool on) { m_settings.setValue(Keys::openAtLogin, on); });
     connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::openAtLogin.name)

@@ -4,15 +4,16 @@
 
 class QCheckBox;
 class StoredSettings;
+class WeatherModel;
 
 // The form's first group, above the first header: "Open Pelmora at login", then the city typed
-// for when the computer's location is off.
+// for when the computer's location is off, with the places suggested for it.
 class LoginAndCityGroup : public SettingsSection
 {
     Q_OBJECT
 
 public:
-    explicit LoginAndCityGroup(StoredSettings &settings, QWidget *parent = nullptr);
+    LoginAndCityGroup(WeatherModel &model, StoredSettings &settings, QWidget *parent = nullptr);
 
 private:
     void sync();

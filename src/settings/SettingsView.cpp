@@ -1,6 +1,7 @@
 #include "SettingsView.h"
 
 #include "AlertsSection.h"
+#include "ArtistPicker.h"
 #include "BigNumberSection.h"
 #include "LoginAndCityGroup.h"
 #include "MakersLinks.h"
@@ -35,8 +36,10 @@ SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidg
     layout->setSpacing(14);
 
     StoredSettings &settings = model.settings();
-    layout->addWidget(new LoginAndCityGroup(settings, form));
-    layout->addWidget(new PicturesSection(model, form));
+    layout->addWidget(new LoginAndCityGroup(model, settings, form));
+    auto *pictures = new PicturesSection(model, form);
+    connect(pictures, &PicturesSection::artistsRequested, this, &SettingsView::showArtists);
+    layout->addWidget(pictures);
     layout->addWidget(new PhotographsSection(model, services, form));
     layout->addWidget(new TextSection(model, form));
     layout->addWidget(new PositionSection(model, form));
@@ -60,6 +63,13 @@ SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidg
     layout->addStretch(1);
 
     setWidget(form);
+}
+
+void SettingsView::showArtists()
+{
+    auto *picker = new ArtistPicker(m_model, m_model.settings(), window());
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->open();
 }
 
 void SettingsView::showEvent(QShowEvent *event)

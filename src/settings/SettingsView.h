@@ -17,6 +17,10 @@ class SettingsView : public QScrollArea
 public:
     SettingsView(WeatherModel &model, SettingsServices services, QWidget *parent = nullptr);
 
+public Q_SLOTS:
+    // Opens the artist picker over the window, built afresh.
+    void showArtists();
+
 protected:
     // The form is useful only with the weather and the picture it changes: the model starts,
     // which does nothing when it runs already.

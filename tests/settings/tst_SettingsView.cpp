@@ -7,6 +7,7 @@
 #include "model/WeatherModel.h"
 #include "pictures/Gallery.h"
 #include "platform/BackgroundSettings.h"
+#include "settings/ArtistPicker.h"
 #include "settings/PhotographsSection.h"
 #include "settings/SettingsWindow.h"
 #include "settings/Social.h"
@@ -207,6 +208,7 @@ private Q_SLOTS:
         settings.open();
         const QList<std::pair<QString, QString>> entries{
             {u"openAtLoginToggle"_qs, u"Open Pelmora at login"_qs},
+            {u"cityEdit"_qs, u"City (if location is off)"_qs},
             {u"picturesSection"_qs, u"Pictures"_qs},
             {u"pictureKindPicker"_qs, u"Show"_qs},
             {u"viewPicker"_qs, u"View"_qs},
@@ -389,6 +391,23 @@ private Q_SLOTS:
         settings.ui.settings().setValue(Keys::myArtists, stored);
         settings.open();
         QCOMPARE(settings.child<QPushButton>(u"myArtistsButton"_qs)->text(), title);
+    }
+
+    // "My artists" opens a new picker over the window each time.
+    void myArtistsOpensThePicker()
+    {
+        SettingsFixture settings;
+        settings.open();
+        settings.click(u"myArtistsButton"_qs);
+        QPointer<ArtistPicker> picker = settings.window->findChild<ArtistPicker *>();
+        QVERIFY(picker);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->parentWidget(), settings.window.get());
+        QCOMPARE(picker->windowModality(), Qt::WindowModal);
+        picker->reject();
+        QTRY_VERIFY(!picker);
+        settings.click(u"myArtistsButton"_qs);
+        QTRY_VERIFY(settings.window->findChild<ArtistPicker *>());
     }
 
     void folderButton_data()
