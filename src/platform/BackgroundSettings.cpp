@@ -35,9 +35,9 @@ std::optional<Command> forThisSession()
     return command;
 }
 
-bool open(const Command &command)
+void open(const Command &command)
 {
-    return QProcess::startDetached(command.program, command.arguments);
+    QProcess::startDetached(command.program, command.arguments);
 }
 
 } // namespace BackgroundSettings

@@ -14,8 +14,6 @@ struct Command
 {
     QString program;
     QStringList arguments;
-
-    friend bool operator==(const Command &, const Command &) = default;
 };
 
 // The command for the desktop that the text of XDG_CURRENT_DESKTOP names (a colon-separated
@@ -23,7 +21,7 @@ struct Command
 std::optional<Command> commandFor(const QString &currentDesktop);
 // The command for this session, when its program is installed.
 std::optional<Command> forThisSession();
-// Starts the program on its own; whether it started.
-bool open(const Command &command);
+// Starts the program on its own, not waiting for it.
+void open(const Command &command);
 
 } // namespace BackgroundSettings
