@@ -9,11 +9,29 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
 // Qt's gradients look their colours up in a table of this many entries.
 constexpr int tableSize = 1024;
+
+// What one frame row does to its pixels; each factor is what a layer leaves of a pixel, of 255.
+struct RowWork
+{
+    const float *columns;            // each pixel's column part of the squared table position
+    float rowPart;                   // the row's part of it
+    const std::uint8_t *vignetteKeep; // by table position
+    int clearFrom;                   // the columns where the vignette is clear
+    int clearTo;
+    std::uint16_t tint;
+    std::uint16_t band;
+    std::uint16_t colour;            // what the bands add, premultiplied
+    bool tinted;
+    bool banded;
+};
 
 // Qt's product of a colour channel and an alpha, both of 255, rounded as Qt rounds it.
 inline unsigned byteMul(unsigned value, unsigned alpha)
@@ -79,6 +97,64 @@ inline void shadeFour(quint32 *pixels, const RowLanes &row, const quint32 *vigne
     }
     const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+}
+#endif
+
+#if defined(__x86_64__)
+// Eight pixels at a time where the processor has AVX2, as Qt's own painting does.
+bool wideLanes()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+__attribute__((target("avx2"))) inline __m256i byteMul8(__m256i values, __m256i alphas)
+{
+    const __m256i t = _mm256_mullo_epi16(values, alphas);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
+}
+
+// Shades the row's first pixels in groups of eight and returns how many.
+__attribute__((target("avx2"))) int shadeEights(quint32 *pixels, int count, const RowWork &work)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint = _mm256_set1_epi16(work.tint);
+    const __m256i band = _mm256_set1_epi16(work.band);
+    const __m256i colour = _mm256_set1_epi16(work.colour);
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    const __m256 rowPart = _mm256_set1_ps(work.rowPart);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 last = _mm256_set1_ps(float(tableSize - 1));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const bool clear = x >= work.clearFrom && x + 8 <= work.clearTo;
+        if (clear && !work.tinted && !work.banded)
+            continue;
+        auto *eight = reinterpret_cast<__m256i *>(pixels + x);
+        const __m256i pixels = _mm256_loadu_si256(eight);
+        // Pixels 0, 1, 4, 5 and 2, 3, 6, 7: the halves of 256-bit lanes.
+        __m256i low = _mm256_unpacklo_epi8(pixels, zero);
+        __m256i high = _mm256_unpackhi_epi8(pixels, zero);
+        if (work.tinted) {
+            low = byteMul8(low, tint);
+            high = byteMul8(high, tint);
+        }
+        if (!clear) {
+            const __m256 squared = _mm256_add_ps(_mm256_loadu_ps(work.columns + x), rowPart);
+            const __m256i at = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_add_ps(_mm256_sqrt_ps(squared), half), last));
+            __m256i keep = _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int *>(work.vignetteKeep), at, 1), byte);
+            keep = _mm256_or_si256(keep, _mm256_slli_epi32(keep, 16));
+            low = byteMul8(low, _mm256_unpacklo_epi32(keep, keep));
+            high = byteMul8(high, _mm256_unpackhi_epi32(keep, keep));
+        }
+        if (work.banded) {
+            low = _mm256_add_epi16(byteMul8(low, band), colour);
+            high = _mm256_add_epi16(byteMul8(high, band), colour);
+        }
+        _mm256_storeu_si256(eight, _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
+    }
+    return x;
 }
 #endif
 
@@ -155,43 +231,57 @@ void FrameShade::shadeRow(quint32 *line, int originX, int from, int to, int fram
     const Row row = m_rows[size_t(frameRow)];
     const float v = (float(frameRow) + 0.5f) * m_rowScale - m_rowCentre;
     const float vv = v * v;
-    const bool tinted = m_tintKeep != 255;
-    const bool banded = row.keep != 255 || row.colour != 0;
-
     // The vignette is clear in the middle of the row, where the columns' part is smallest.
     const auto first = m_columns.cbegin();
     const auto middle = first + qsizetype(m_columns.size() / 2);
     const int clearFrom = int(std::partition_point(first, middle, [&](float uu) { return uu + vv >= m_clearBelow; }) - first);
     const int clearTo = int(std::partition_point(middle, m_columns.cend(), [&](float uu) { return uu + vv < m_clearBelow; }) - first);
+    // Counted from the first column shaded.
+    const RowWork work{
+        .columns = m_columns.data() + from,
+        .rowPart = vv,
+        .vignetteKeep = m_vignetteKeep.data(),
+        .clearFrom = clearFrom - from,
+        .clearTo = clearTo - from,
+        .tint = m_tintKeep,
+        .band = row.keep,
+        .colour = row.colour,
+        .tinted = m_tintKeep != 255,
+        .banded = row.keep != 255 || row.colour != 0,
+    };
+    quint32 *pixels = line + (originX + from);
+    const int count = to - from;
 
-    int x = from;
+    int x = 0;
+#if defined(__x86_64__)
+    if (wideLanes())
+        x = shadeEights(pixels, count, work);
+#endif
 #if defined(__SSE2__)
-    const RowLanes lanes{tinted, banded, _mm_set1_epi16(m_tintKeep), _mm_set1_epi16(row.keep), _mm_set1_epi16(row.colour)};
+    const RowLanes lanes{work.tinted, work.banded, _mm_set1_epi16(work.tint), _mm_set1_epi16(work.band), _mm_set1_epi16(work.colour)};
     const __m128 rowPart = _mm_set1_ps(vv);
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128 last = _mm_set1_ps(float(tableSize - 1));
     alignas(16) qint32 positions[4];
-    for (; x + 4 <= to; x += 4) {
-        quint32 *four = line + (originX + x);
-        if (x >= clearFrom && x + 4 <= clearTo) {
-            if (tinted || banded)
-                shadeFour(four, lanes, nullptr);
+    for (; x + 4 <= count; x += 4) {
+        if (x >= work.clearFrom && x + 4 <= work.clearTo) {
+            if (work.tinted || work.banded)
+                shadeFour(pixels + x, lanes, nullptr);
             continue;
         }
-        const __m128 squared = _mm_add_ps(_mm_loadu_ps(&m_columns[size_t(x)]), rowPart);
+        const __m128 squared = _mm_add_ps(_mm_loadu_ps(work.columns + x), rowPart);
         _mm_store_si128(reinterpret_cast<__m128i *>(positions),
                         _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_sqrt_ps(squared), half), last)));
-        const quint32 keep = quint32(m_vignetteKeep[size_t(positions[0])]) | quint32(m_vignetteKeep[size_t(positions[1])]) << 8
-            | quint32(m_vignetteKeep[size_t(positions[2])]) << 16 | quint32(m_vignetteKeep[size_t(positions[3])]) << 24;
-        shadeFour(four, lanes, &keep);
+        const quint32 keep = quint32(work.vignetteKeep[positions[0]]) | quint32(work.vignetteKeep[positions[1]]) << 8
+            | quint32(work.vignetteKeep[positions[2]]) << 16 | quint32(work.vignetteKeep[positions[3]]) << 24;
+        shadeFour(pixels + x, lanes, &keep);
     }
 #endif
-    for (; x < to; ++x) {
-        const bool clear = x >= clearFrom && x < clearTo;
-        if (clear && !tinted && !banded)
+    for (; x < count; ++x) {
+        const bool clear = x >= work.clearFrom && x < work.clearTo;
+        if (clear && !work.tinted && !work.banded)
             continue;
-        const unsigned vignette = clear ? 255 : m_vignetteKeep[size_t(tablePosition(m_columns[size_t(x)] + vv))];
-        quint32 &pixel = line[originX + x];
-        pixel = shadePixel(pixel, m_tintKeep, vignette, row.keep, row.colour);
+        const unsigned vignette = clear ? 255 : work.vignetteKeep[tablePosition(work.columns[x] + vv)];
+        pixels[x] = shadePixel(pixels[x], work.tint, vignette, work.band, work.colour);
     }
 }

@@ -36,8 +36,9 @@ private:
 
     QSize m_pixels;
     std::uint8_t m_tintKeep = 255;
-    // What the vignette leaves of a pixel, of 255, by Qt's gradient table position.
-    std::array<std::uint8_t, 1024> m_vignetteKeep{};
+    // What the vignette leaves of a pixel, of 255, by Qt's gradient table position; three more
+    // bytes, so that a position's byte can be read as the first of four.
+    std::array<std::uint8_t, 1024 + 3> m_vignetteKeep{};
     // The squared table position below which the vignette is clear.
     float m_clearBelow = 0;
     // The squared horizontal part of each frame column's table position.
