@@ -19,8 +19,8 @@ namespace {
 
 // Rows painted and handed to the encoder at a time: two rows of 4:2:0 blocks.
 constexpr int bandRows = 32;
-// Painting a band takes about as long as encoding it: two are painted at once while one is encoded.
-constexpr size_t paintedAhead = 2;
+// Painting a band takes longer than encoding it: three are painted at once while one is encoded.
+constexpr size_t paintedAhead = 3;
 
 // Qt's 32-bit pixels as they lie in memory.
 constexpr J_COLOR_SPACE rgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;

@@ -218,7 +218,7 @@ QCoro::Task<> show(std::optional<Screen> screen, QString path)
 // Pictures and bands are allocated and freed on worker threads, whose memory pools would keep
 // large blocks for later: blocks of a megabyte and more get pages of their own instead, which go
 // back as they are freed, and a pool gives back what is free at its end beyond a megabyte.
-void keepFreedMemoryOut()
+void mapLargeBlocksOnTheirOwn()
 {
 #if defined(__GLIBC__)
     static const bool set = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) && mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
@@ -430,7 +430,7 @@ quint64 newSet()
 
 QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images, StoredRecord originals)
 {
-    keepFreedMemoryOut();
+    mapLargeBlocksOnTheirOwn();
     // Whatever way this ends, the images are not freed here.
     const auto releaseImages = qScopeGuard([&images] {
         if (!images.isEmpty())
