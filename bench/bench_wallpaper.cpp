@@ -134,15 +134,18 @@ private:
     double m_cpuInLongest = 0;
 };
 
+// Both encoders write into memory reserved beforehand, so that neither waits for pages.
+constexpr qsizetype outputRoom = 32 * 1024 * 1024;
+
 // libjpeg-turbo on its own: the pixels as they are, at the same quality and the default 4:2:0.
-qsizetype plainEncode(const QImage &image)
+qsizetype plainEncode(const QImage &image, QByteArray &output)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
-    unsigned char *data = nullptr;
-    unsigned long size = 0;
+    auto *data = reinterpret_cast<unsigned char *>(output.data());
+    unsigned long size = outputRoom;
     jpeg_mem_dest(&info, &data, &size);
     info.image_width = JDIMENSION(image.width());
     info.image_height = JDIMENSION(image.height());
@@ -157,14 +160,13 @@ qsizetype plainEncode(const QImage &image)
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    free(data);
     return qsizetype(size);
 }
 
 // The wallpaper as the program renders and encodes it, band by band, into memory.
-qsizetype renderAndEncode(const WallpaperArt &art)
+qsizetype renderAndEncode(const WallpaperArt &art, QByteArray &output)
 {
-    QBuffer buffer;
+    QBuffer buffer(&output);
     buffer.open(QIODevice::WriteOnly);
     const WallpaperRaster raster(art, art.size());
     JpegEncoder::encode(buffer, raster.pixels(), [&](QImage &band, int top) { raster.paint(band, QPoint(0, -top)); }, quality);
@@ -230,14 +232,16 @@ private Q_SLOTS:
         const WallpaperArt art(scene({3200, 2133}, 4), {0.5, 0.5}, 1.0, {3840, 2160}, ArtShade{});
         const QImage pixels = art.render(1);
         constexpr int runs = 15;
+        QByteArray oursOutput(outputRoom, '\0');
+        QByteArray plainOutput(outputRoom, '\0');
         QList<double> ours, plain;
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer timer;
             timer.start();
-            renderAndEncode(art);
+            renderAndEncode(art, oursOutput);
             ours.append(double(timer.nsecsElapsed()) / 1e6);
             timer.restart();
-            plainEncode(pixels);
+            plainEncode(pixels, plainOutput);
             plain.append(double(timer.nsecsElapsed()) / 1e6);
         }
         // The median, and the best run, which a busy machine disturbs least.
