@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// One hour of the hourly strip: its hour, the condition symbol and the temperature, centred over
+// each other.
+class HourCell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    HourCell(const QString &hour, const QString &symbol, const QString &temperature, QWidget *parent = nullptr);
+
+    QString hour() const { return m_hour; }
+    QString temperature() const { return m_temperature; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_hour;
+    QString m_symbol;
+    QString m_temperature;
+};
