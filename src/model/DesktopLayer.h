@@ -14,6 +14,14 @@ public:
     virtual void hideOverlays() {}
     virtual void stopLiveDesktop() {}
 
+    // What the application shell and the main view ask of the live desktop.
+    virtual bool liveDesktopOn() const { return false; }
+    virtual void startLiveDesktop() {}
+    // Brings back the main window that the live desktop hid.
+    virtual void restoreMainWindow() {}
+    // Leaves the live desktop and shows only the wallpaper with the corner mark.
+    virtual void wallpaperOnly() {}
+
     static DesktopLayer &current();
     static void install(std::unique_ptr<DesktopLayer> layer);
 };
