@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "views/Fonts.h"
 #include "display/Formatting.h"
+#include "display/LocaleSource.h"
 #include "views/MinuteTicker.h"
 #include "views/WorldClocks.h"
 #include "model/StoredSettings.h"
@@ -21,7 +22,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         registerFonts();
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        LocaleSource::setCurrent(LocaleSource({{u"LANG"_qs, QStringLiteral("en_US")}}));
     }
 
     void temperature()

@@ -80,7 +80,7 @@ private Q_SLOTS:
                                                         {1, rendered({5120, 2880}, Qt::darkGreen, Qt::white)},
                                                         {1, rendered({3840, 2160}, Qt::darkRed, Qt::cyan)}};
         measure("writing and setting one set on three screens", *fakes.clock, [&] {
-            return WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), threeScreens, images);
+            return WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), threeScreens, images, fakes.stored->record(Keys::originalWallpapers));
         });
     }
 
@@ -94,7 +94,8 @@ private Q_SLOTS:
         measure("rendering, writing and setting one set on three screens", *fakes.clock,
                 [&] {
                     const FocusOverrides overrides(fakes.stored->record(Keys::focusOverrides));
-                    return setWallpapers(WallpaperFiles::newSet(), items, overrides, ArtShade{});
+                    return setWallpapers(WallpaperFiles::newSet(), items, overrides, ArtShade{},
+                                         fakes.stored->record(Keys::originalWallpapers));
                 });
     }
 };

@@ -1,5 +1,7 @@
 #include "Formatting.h"
 
+#include "LocaleSource.h"
+
 #include <QLocale>
 #include <QTimeZone>
 
@@ -23,18 +25,28 @@ QString fromICU(const icu::UnicodeString &text)
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 
-icu::Locale currentLocale()
+icu::Locale icuLocale(const QLocale &locale)
 {
     // Qt's tag leaves out a language's usual territory ("en" for en_US); ICU needs it for the
     // regional preferences, the weather unit among them.
-    const QLocale locale;
     QString tag = locale.bcp47Name();
     const QString territory = QLocale::territoryToCode(locale.territory());
     if (!territory.isEmpty() && !tag.split(u'-').contains(territory))
         tag += u'-' + territory;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale = icu::Locale::forLanguageTag(tag.toStdString(), status);
-    return U_SUCCESS(status) ? icuLocale : icu::Locale::getRoot();
+    const icu::Locale result = icu::Locale::forLanguageTag(tag.toStdString(), status);
+    return U_SUCCESS(status) ? result : icu::Locale::getRoot();
+}
+
+// The temperature, its unit and its digits, as one reading.
+icu::Locale measurementLocale()
+{
+    return icuLocale(LocaleSource::current().measurement());
+}
+
+icu::Locale timeLocale()
+{
+    return icuLocale(LocaleSource::current().time());
 }
 
 std::unique_ptr<icu::DateTimePatternGenerator> patternGenerator(const icu::Locale &locale)
@@ -144,7 +156,7 @@ QString degreesText(double value, const QString &unit)
         return QStringLiteral("--") + degreeSign + unit;
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString number =
-        icu::number::NumberFormatter::withLocale(currentLocale()).formatInt(*degrees, status).toString(status);
+        icu::number::NumberFormatter::withLocale(measurementLocale()).formatInt(*degrees, status).toString(status);
     const QString digits = U_SUCCESS(status) ? fromICU(number) : QString::number(*degrees);
     return digits + degreeSign + unit;
 }
@@ -156,7 +168,7 @@ double toFahrenheit(double celsius)
 
 QList<TimeRun> shortTimeRunsAt(const QDateTime &date, int offsetSeconds)
 {
-    std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, currentLocale()));
+    std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, timeLocale()));
     if (!formatter)
         return {};
     icu::FieldPositionIterator fields;
@@ -185,7 +197,7 @@ bool localeUsesFahrenheit()
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text =
         icu::number::NumberFormatter::forSkeleton(u"unit/celsius usage/weather unit-width-full-name group-off", status)
-            .locale(currentLocale())
+            .locale(measurementLocale())
             .formatDouble(100, status)
             .toString(status);
     return U_SUCCESS(status) && fromICU(text).contains(QLatin1String("212"));
@@ -193,7 +205,7 @@ bool localeUsesFahrenheit()
 
 bool localeUses12HourClock()
 {
-    return uses12HourClock(patternGenerator(currentLocale()).get());
+    return uses12HourClock(patternGenerator(timeLocale()).get());
 }
 
 QString temperatureString(double celsius)
@@ -210,7 +222,7 @@ QString otherUnitString(double celsius)
 
 QString hourLabel(const QDateTime &date)
 {
-    const icu::Locale locale = currentLocale();
+    const icu::Locale locale = timeLocale();
     const auto generator = patternGenerator(locale);
     if (!generator)
         return {};
@@ -226,7 +238,7 @@ QString hourLabel(const QDateTime &date)
 
 QString amPmMarker(const QDateTime &date)
 {
-    const icu::Locale locale = currentLocale();
+    const icu::Locale locale = timeLocale();
     if (!uses12HourClock(patternGenerator(locale).get()))
         return {};
     return formatPattern(u"a", locale, date);
@@ -234,7 +246,7 @@ QString amPmMarker(const QDateTime &date)
 
 QString clockDigits(const QDateTime &date)
 {
-    const icu::Locale locale = currentLocale();
+    const icu::Locale locale = timeLocale();
     const auto generator = patternGenerator(locale);
     if (!generator)
         return {};

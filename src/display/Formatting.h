@@ -6,9 +6,9 @@
 
 class QTimeZone;
 
-// Temperatures and times as the user's locale (the process's default QLocale) writes them. The
-// locale's rules come from ICU, since QLocale gets the weather unit and the 12-hour clock wrong
-// for several locales. Every call asks the locale afresh.
+// Temperatures and times as the user's formats write them: temperatures in the measurement locale,
+// times in the time locale (LocaleSource). The locales' rules come from ICU, since QLocale gets the
+// weather unit and the 12-hour clock wrong for several locales. Every call asks the locales afresh.
 
 // Whether the locale reads weather temperatures in Fahrenheit: 100 °C formatted for weather
 // gives 212.

@@ -22,7 +22,7 @@
 const QString WeatherModel::findingYouStatus = QStringLiteral("Finding you…");
 const QString WeatherModel::loadFailedStatus = QStringLiteral("Couldn't load the weather. Trying again soon.");
 const QString WeatherModel::locationOffStatus = QStringLiteral(
-    "Turn on Location for Pelmora in System Settings → Privacy & Security, or type your city in Pelmora's Settings.");
+    "Turn on location services for Pelmora in this computer's privacy settings, or type your city in Pelmora's Settings.");
 
 namespace {
 
@@ -53,7 +53,8 @@ WeatherModel::WeatherModel(StoredSettings &settings, QObject *parent)
     , m_settings(settings)
     , m_focusOverrides(settings.record(Keys::focusOverrides))
     , m_pipeline(m_focusOverrides)
-    , m_wallpaper(m_focusOverrides, [this](qint64 offset) { return choosePicture(offset); })
+    , m_wallpaper(m_focusOverrides, settings.record(Keys::originalWallpapers),
+                  [this](qint64 offset) { return choosePicture(offset); })
     , m_status(findingYouStatus)
 {
     connect(&m_settings, &StoredSettings::changed, this, &WeatherModel::settingsChanged);
@@ -297,7 +298,7 @@ std::optional<Painting> WeatherModel::choosePicture(qint64 offset) const
     if (offset == 0 && m_artistPreview)
         return m_artistPreview;
     if (usePhotos() && !photoFolder().isEmpty()) {
-        if (auto photo = pickOwnPhoto(photoFolder(), index))
+        if (auto photo = pickOwnPhoto(photoFolder(), index, m_unreadablePhotos))
             return photo;
     }
     if (useMyArtists()) {
@@ -346,6 +347,12 @@ QCoro::Task<> WeatherModel::loadPicture(Painting painting)
     // A newer load answers for itself; a picture no longer chosen is dropped.
     if (!self || !loaded || m_painting != painting)
         co_return;
+    // A photo of the user's that cannot be read gives way to the next one.
+    if (loaded->image.isNull() && painting.url.isLocalFile()) {
+        m_unreadablePhotos.insert(painting.id);
+        refreshPicture();
+        co_return;
+    }
     setFocusIsCustom(loaded->focusIsCustom);
     setZoom(loaded->zoom);
     setFocusPoint(loaded->focus);

@@ -118,6 +118,9 @@ public:
     QCoro::Task<> turnWallpaperOff();
     // The id of the picture last put on the desktop.
     std::optional<qint64> lastWallpaperID() const { return m_lastWallpaperID; }
+    // The picture and wallpaper work under way, for those who wait on it.
+    const PicturePipeline &pipeline() const { return m_pipeline; }
+    const WallpaperController &wallpaperController() const { return m_wallpaper; }
 
     // Moves and zooms the current picture and remembers both for it; each position slider passes
     // only its own value.
@@ -264,6 +267,8 @@ private:
     QImage m_styled;
     QString m_status;
 
+    // The user's photos that could not be read in this run: the choice passes over them.
+    QSet<qint64> m_unreadablePhotos;
     std::optional<Painting> m_artistPreview;
     int m_artistTurn = 0;
     std::optional<qint64> m_lastWallpaperID;

@@ -28,4 +28,10 @@ void insert(qint64 id, QPointF focus)
     g_points.insert(id, focus);
 }
 
+void clear()
+{
+    QMutexLocker lock(&g_mutex);
+    g_points.clear();
+}
+
 } // namespace DetectedFocus

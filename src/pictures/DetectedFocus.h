@@ -11,5 +11,7 @@ namespace DetectedFocus {
 
 std::optional<QPointF> value(qint64 id);
 void insert(qint64 id, QPointF focus);
+// Forgets every point, as at the start of the process.
+void clear();
 
 } // namespace DetectedFocus

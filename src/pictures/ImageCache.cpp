@@ -19,6 +19,7 @@ namespace {
 constexpr int longestSide = 3200;
 constexpr int jpegQuality = 90;
 constexpr std::chrono::seconds downloadTimeout{60};
+constexpr std::chrono::minutes downloadDeadline{5};
 // No picture of the catalogs comes near this; a larger answer is not a picture we want.
 constexpr qint64 largestDownload = 64 * 1024 * 1024;
 
@@ -54,10 +55,23 @@ QImage reduceAndCache(const QByteArray &body, const QString &cachePath)
     return image;
 }
 
+// Whether a JPEG or PNG runs to the end its format marks. An answer without a declared length that
+// is cut short arrives as if whole, and the JPEG reader fills what is missing with grey.
+bool reachesItsEnd(const QByteArray &data)
+{
+    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    static const QByteArray pngEndChunk("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    if (data.startsWith("\xff\xd8"))
+        return data.endsWith("\xff\xd9");
+    if (data.startsWith(pngSignature))
+        return data.endsWith(pngEndChunk);
+    return true;
+}
+
 QCoro::Task<std::optional<HttpResponse>> download(QUrl url)
 {
     // Named, not braced inside the co_await (see Http::Options).
-    const Http::Options options{downloadTimeout, {}, {}, largestDownload};
+    const Http::Options options{.timeout = downloadTimeout, .maxBodySize = largestDownload, .deadline = downloadDeadline};
     try {
         const HttpResponse response = co_await Http::get(url, options);
         co_return response;
@@ -88,8 +102,8 @@ QCoro::Task<QImage> loadCatalogWork(Painting painting)
         co_return cached;
 
     const std::optional<HttpResponse> response = co_await download(painting.url);
-    // An error page is no picture, even when it happens to be an image.
-    if (!response || response->status < 200 || response->status > 299)
+    // An error page is no picture, even when it happens to be an image; nor is a part of one.
+    if (!response || response->status < 200 || response->status > 299 || !reachesItsEnd(response->body))
         co_return QImage();
     const QImage image = co_await QtConcurrent::run(reduceAndCache, response->body, cachePath);
     co_return image;

@@ -58,13 +58,13 @@ std::optional<Painting> pictureOfTheDay(qint64 index, int kind)
     return entry(list, dayIndex() * dayMultiplier + index * offsetMultiplier);
 }
 
-std::optional<Painting> pickOwnPhoto(const QString &folder, qint64 index)
+std::optional<Painting> pickOwnPhoto(const QString &folder, qint64 index, const QSet<qint64> &unreadable)
 {
     static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                            QStringLiteral("heic"), QStringLiteral("tif"), QStringLiteral("tiff")};
     QList<QFileInfo> candidates;
     for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
-        if (extensions.contains(info.suffix().toLower()))
+        if (extensions.contains(info.suffix().toLower()) && !unreadable.contains(ownPhotoID(info.absoluteFilePath())))
             candidates.append(info);
     }
     if (candidates.isEmpty())

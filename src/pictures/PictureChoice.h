@@ -24,8 +24,9 @@ QList<Painting> pictureList(int kind);
 // The same picture all day for the same index; the next day moves on.
 std::optional<Painting> pictureOfTheDay(qint64 index, int kind);
 
-// An image file of the user's folder, in file-name order, moving on by one each day.
-std::optional<Painting> pickOwnPhoto(const QString &folder, qint64 index);
+// An image file of the user's folder, in file-name order, moving on by one each day. Photos whose
+// ids are in `unreadable` are passed over.
+std::optional<Painting> pickOwnPhoto(const QString &folder, qint64 index, const QSet<qint64> &unreadable = {});
 
 // The id of a photo file: a hash of its path, the same in every process, never negative.
 qint64 ownPhotoID(const QString &path);

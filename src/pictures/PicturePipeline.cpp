@@ -4,6 +4,7 @@
 #include "pictures/FocusOverrides.h"
 #include "pictures/ImageCache.h"
 #include "pictures/ImageLuminance.h"
+#include "pictures/InFlight.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -19,6 +20,7 @@ QCoro::Task<std::optional<PicturePipeline::Loaded>> PicturePipeline::load(Painti
 {
     const quint64 generation = ++m_loadGeneration;
     const QPointer<PicturePipeline> self(this);
+    const InFlight working(this, m_loading);
     auto isNewest = [self, generation] { return self && generation == self->m_loadGeneration; };
 
     Loaded loaded;
@@ -47,6 +49,7 @@ QCoro::Task<std::optional<PicturePipeline::Styled>> PicturePipeline::style(Paint
 {
     const quint64 generation = ++m_styleGeneration;
     const QPointer<PicturePipeline> self(this);
+    const InFlight working(this, m_styling);
     auto work = [image, style] { return applyStyle(image, style); };
     // Awaited apart from the braces: GCC 12 mishandles a co_await inside a braced initialiser.
     const QImage styled = co_await QtConcurrent::run(work);
@@ -58,6 +61,7 @@ QCoro::Task<std::optional<PicturePipeline::Styled>> PicturePipeline::style(Paint
 
 QCoro::Task<> PicturePipeline::prefetch(Painting painting)
 {
+    const InFlight working(this, m_loading);
     // Loading is enough: the image cache keeps it for its turn.
     const QImage ignored = co_await loadImage(painting);
 }

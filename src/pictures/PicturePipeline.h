@@ -48,8 +48,14 @@ public:
     // Loads a painting into the image cache ahead of its turn.
     QCoro::Task<> prefetch(Painting painting);
 
+    bool isLoading() const { return m_loading > 0; }
+    bool isStyling() const { return m_styling > 0; }
+    bool isIdle() const { return !isLoading() && !isStyling(); }
+
 private:
     const FocusOverrides &m_overrides;
+    int m_loading = 0;
+    int m_styling = 0;
     quint64 m_loadGeneration = 0;
     quint64 m_styleGeneration = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "pictures/FaceFocus.h"
 #include "pictures/ImageCache.h"
+#include "pictures/InFlight.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -20,9 +21,11 @@ const QString failedNote = QStringLiteral("Couldn't set the wallpaper.");
 
 } // namespace
 
-WallpaperController::WallpaperController(const FocusOverrides &overrides, Chooser chooser, QObject *parent)
+WallpaperController::WallpaperController(const FocusOverrides &overrides, StoredRecord originals, Chooser chooser,
+                                         QObject *parent)
     : QObject(parent)
     , m_overrides(overrides)
+    , m_originals(std::move(originals))
     , m_choose(std::move(chooser))
 {
 }
@@ -46,6 +49,7 @@ QCoro::Task<> WallpaperController::gatherAndSet(quint64 set, WallpaperItem first
                                                  qsizetype screens)
 {
     const QPointer<WallpaperController> self(this);
+    const InFlight working(this, m_inFlight);
     // The first screen shows the picture as the user sees it; the others the pictures that follow.
     // A picture that cannot be chosen or loaded leaves no entry, so the next one moves up.
     QList<WallpaperItem> items{first};
@@ -71,11 +75,12 @@ QCoro::Task<> WallpaperController::gatherAndSet(quint64 set, WallpaperItem first
 QCoro::Task<> WallpaperController::finish(quint64 set, QList<WallpaperItem> items, ArtShade shade, QString successNote)
 {
     const QPointer<WallpaperController> self(this);
+    const InFlight working(this, m_inFlight);
     const qint64 pictureId = items.first().painting.id;
     bool failed = false;
     bool done = false;
     try {
-        done = co_await setWallpapers(set, items, m_overrides, shade);
+        done = co_await setWallpapers(set, items, m_overrides, shade, m_originals);
     } catch (const std::exception &) {
         failed = true;
     }
@@ -96,7 +101,8 @@ QCoro::Task<> WallpaperController::finish(quint64 set, QList<WallpaperItem> item
 QCoro::Task<> WallpaperController::restore()
 {
     const QPointer<WallpaperController> self(this);
-    co_await WallpaperFiles::restoreOriginalWallpapers();
+    const InFlight working(this, m_inFlight);
+    co_await WallpaperFiles::restoreOriginalWallpapers(m_originals);
     if (self)
         showNote(QStringLiteral("Pelmora wallpaper is off."));
 }

@@ -25,7 +25,9 @@ public:
     // The picture `offset` places after the one shown; none when there is none to choose.
     using Chooser = std::function<std::optional<Painting>(qint64 offset)>;
 
-    WallpaperController(const FocusOverrides &overrides, Chooser chooser, QObject *parent = nullptr);
+    // The user's own pictures are kept in `originals` while ours show.
+    WallpaperController(const FocusOverrides &overrides, StoredRecord originals, Chooser chooser,
+                        QObject *parent = nullptr);
 
     // Puts the picture on every screen. Returns at once.
     void setOnEveryScreen(WallpaperItem item, ArtShade shade);
@@ -37,6 +39,8 @@ public:
 
     // The note of the last step, for 4 seconds.
     std::optional<QString> note() const { return m_note; }
+    // No set or restore is under way.
+    bool isIdle() const { return m_inFlight == 0; }
 
 Q_SIGNALS:
     // A set reached every screen; `pictureId` is the picture of the first.
@@ -50,6 +54,8 @@ private:
     QCoro::Task<> clearNoteLater();
 
     const FocusOverrides &m_overrides;
+    StoredRecord m_originals;
     Chooser m_choose;
     std::optional<QString> m_note;
+    int m_inFlight = 0;
 };

@@ -2,16 +2,14 @@
 
 #include "pictures/JpegFile.h"
 #include "platform/Clock.h"
-#include "platform/desktops/DesktopPictures.h"
 #include "platform/Platform.h"
-#include "platform/SettingsStore.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QSet>
 #include <QStandardPaths>
@@ -27,7 +25,6 @@ namespace WallpaperFiles {
 
 namespace {
 
-const QString recordKey = u"originalWallpapers"_s;
 const QString ourMark = u"Pelmora/Wallpaper"_s;
 
 // Sets run one at a time: a set waits until the one before has stopped, and a set that is no
@@ -66,22 +63,112 @@ QCoro::Task<bool> write(QImage image, QString path)
     co_return written == JpegWrite::Written;
 }
 
-void saveRecord(const QHash<QString, QString> &record)
+// A URL text as an earlier version saved it: decoded, so a space may stand as it is.
+std::optional<QUrl> earlierUrl(const QString &text)
 {
-    QJsonObject object;
-    for (auto it = record.cbegin(); it != record.cend(); ++it)
-        object.insert(it.key(), it.value());
-    Platform::settings().setValue(recordKey, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || url.isRelative())
+        return std::nullopt;
+    return url;
 }
 
-// The name of our file a screen shows. A screen left out of a set keeps its picture, which may
-// be a file of an earlier set.
-QCoro::Task<std::optional<QString>> ourFileShownOn(Screen screen)
+void saveRecord(const StoredRecord &stored, const QHash<QString, SavedScreen> &record)
 {
-    const std::optional<QUrl> current = co_await Platform::desktopPictures().picture(screen);
-    if (!current || !isOurs(*current))
-        co_return std::nullopt;
-    co_return QFileInfo(current->toLocalFile()).fileName();
+    QJsonObject object;
+    for (auto it = record.cbegin(); it != record.cend(); ++it) {
+        if (it->earlierPicture) {
+            const std::optional<QUrl> url = earlierUrl(*it->earlierPicture);
+            object.insert(it.key(), url ? url->toString(QUrl::FullyEncoded) : *it->earlierPicture);
+            continue;
+        }
+        QJsonObject parts;
+        for (auto part = it->parts.cbegin(); part != it->parts.cend(); ++part)
+            parts.insert(part.key(), part.value());
+        object.insert(it.key(), parts);
+    }
+    stored.write(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
+// The settings a saved entry gives a part: its own, or those that show an earlier version's
+// picture; none (the desktop's defaults) when there is nothing usable.
+QJsonObject savedSettings(const SavedScreen *saved, const QString &part)
+{
+    if (!saved)
+        return {};
+    if (saved->parts.contains(part))
+        return saved->parts.value(part);
+    const std::optional<QUrl> picture = saved->earlierPicture ? earlierUrl(*saved->earlierPicture) : std::nullopt;
+    return picture ? Platform::desktopPictures().settingsShowing(part, *picture) : QJsonObject();
+}
+
+bool usable(const SavedScreen &saved)
+{
+    return !saved.parts.isEmpty() || (saved.earlierPicture && earlierUrl(*saved.earlierPicture));
+}
+
+// The names of our files that the parts of a screen show. A screen left out of a set keeps its
+// picture, which may be a file of an earlier set.
+QCoro::Task<QSet<QString>> ourFilesShownOn(Screen screen)
+{
+    QSet<QString> names;
+    const DesktopState state = co_await Platform::desktopPictures().state(screen);
+    for (const DesktopPart &part : state) {
+        if (part.picture && isOurs(*part.picture))
+            names.insert(QFileInfo(part.picture->toLocalFile()).fileName());
+    }
+    co_return names;
+}
+
+// A desktop that cannot tell what it shows gets an entry for each screen we set, so that turning
+// off gives back those and no others.
+QCoro::Task<> noteSetting(StoredRecord stored, QList<Screen> screens)
+{
+    DesktopPictures &desktop = Platform::desktopPictures();
+    if (desktop.readsBack())
+        co_return;
+    QHash<QString, SavedScreen> record = originalWallpapers(stored);
+    const qsizetype before = record.size();
+    for (const Screen &screen : std::as_const(screens)) {
+        if (record.contains(screen.name))
+            continue;
+        const DesktopState state = co_await desktop.state(screen);
+        SavedScreen saved;
+        for (auto it = state.cbegin(); it != state.cend(); ++it)
+            saved.parts.insert(it.key(), it->settings);
+        record.insert(screen.name, saved);
+    }
+    if (record.size() != before)
+        saveRecord(stored, record);
+}
+
+// Sets the file as the screen's picture, or spanned over all screens when there is no screen.
+// When the desktop does not take it, the file goes again, unless the desktop shows it all the same.
+QCoro::Task<> show(std::optional<Screen> screen, QString path)
+{
+    DesktopPictures &desktop = Platform::desktopPictures();
+    const QUrl url = QUrl::fromLocalFile(path);
+    bool failed = false;
+    try {
+        if (screen)
+            co_await desktop.setPicture(*screen, url);
+        else
+            co_await desktop.setSpanned(url);
+    } catch (const DesktopError &) {
+        failed = true;
+    }
+    if (!failed)
+        co_return;
+    bool shown = false;
+    if (desktop.readsBack()) {
+        try {
+            const Screen on = screen ? *screen : Platform::screens().list().value(0);
+            shown = (co_await ourFilesShownOn(on)).contains(QFileInfo(path).fileName());
+        } catch (const DesktopError &) {
+        }
+    }
+    if (!shown)
+        QFile::remove(path);
+    throw DesktopError("The desktop did not take the picture.");
 }
 
 void deleteAllBut(const QSet<QString> &keep)
@@ -111,46 +198,76 @@ bool isOurs(const QUrl &picture)
     return picture.path().contains(ourMark);
 }
 
-QHash<QString, QString> originalWallpapers()
+QHash<QString, SavedScreen> originalWallpapers(const StoredRecord &stored)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(Platform::settings().stringValue(recordKey).toUtf8());
-    QHash<QString, QString> record;
+    const QJsonDocument document = QJsonDocument::fromJson(stored.read().toUtf8());
+    QHash<QString, SavedScreen> record;
     const QJsonObject object = document.object();
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (!it.value().isString())
+        SavedScreen saved;
+        if (it.value().isString()) {
+            saved.earlierPicture = it.value().toString();
+        } else if (it.value().isObject()) {
+            const QJsonObject parts = it.value().toObject();
+            for (auto part = parts.constBegin(); part != parts.constEnd(); ++part) {
+                if (!part.value().isObject())
+                    return {};
+                saved.parts.insert(part.key(), part.value().toObject());
+            }
+        } else {
             return {};
-        record.insert(it.key(), it.value().toString());
+        }
+        record.insert(it.key(), saved);
     }
     return record;
 }
 
-QCoro::Task<> rememberOriginalWallpapers()
+QCoro::Task<> rememberOriginalWallpapers(StoredRecord stored)
 {
-    QHash<QString, QString> record = originalWallpapers();
     DesktopPictures &desktop = Platform::desktopPictures();
+    // A desktop that cannot tell what it shows has its screens noted as they are set.
+    if (!desktop.readsBack())
+        co_return;
+    QHash<QString, SavedScreen> record = originalWallpapers(stored);
+    const QHash<QString, SavedScreen> before = record;
     const QList<Screen> screens = Platform::screens().list();
     for (const Screen &screen : screens) {
-        const std::optional<QUrl> picture = co_await desktop.picture(screen);
-        if (!picture || isOurs(*picture))
-            continue;
-        record.insert(screen.name, picture->toString());
+        const DesktopState state = co_await desktop.state(screen);
+        SavedScreen saved = record.value(screen.name);
+        // An earlier version's entry becomes the settings that show its picture.
+        if (saved.earlierPicture) {
+            for (auto it = state.cbegin(); it != state.cend(); ++it)
+                saved.parts.insert(it.key(), savedSettings(&saved, it.key()));
+            saved.earlierPicture.reset();
+        }
+        // A part that shows one of our files keeps what was saved before.
+        for (auto it = state.cbegin(); it != state.cend(); ++it) {
+            if (!it->picture || !isOurs(*it->picture))
+                saved.parts.insert(it.key(), it->settings);
+        }
+        if (!saved.parts.isEmpty())
+            record.insert(screen.name, saved);
     }
-    saveRecord(record);
+    if (record != before)
+        saveRecord(stored, record);
 }
 
 QCoro::Task<bool> ourWallpaperShowing()
 {
-    DesktopPictures &desktop = Platform::desktopPictures();
     const QList<Screen> screens = Platform::screens().list();
     for (const Screen &screen : screens) {
-        const std::optional<QUrl> picture = co_await desktop.picture(screen);
-        if (picture && isOurs(*picture))
+        QSet<QString> shown;
+        try {
+            shown = co_await ourFilesShownOn(screen);
+        } catch (const DesktopError &) {
+        }
+        if (!shown.isEmpty())
             co_return true;
     }
     co_return false;
 }
 
-QCoro::Task<> restoreOriginalWallpapers()
+QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored)
 {
     // A set still under way would put our picture back afterwards: it is superseded, and the
     // restore waits until it has stopped.
@@ -161,54 +278,77 @@ QCoro::Task<> restoreOriginalWallpapers()
     sets.running = true;
     const auto release = qScopeGuard([&sets] { sets.release(); });
 
-    const QHash<QString, QString> record = originalWallpapers();
+    const QHash<QString, SavedScreen> record = originalWallpapers(stored);
+    // Only an earlier version stored a record without entries: on a desktop that cannot tell
+    // what it shows, it stands for every screen.
+    const bool earlierEmptyRecord = record.isEmpty() && !stored.read().isEmpty();
     DesktopPictures &desktop = Platform::desktopPictures();
     const QList<Screen> screens = Platform::screens().list();
 
-    // A screen without an entry of its own takes the picture of the first screen that has a
+    // A screen without an entry of its own takes the entry of the first screen that has a
     // usable one, or of the first such name in the record when none of today's screens has one.
-    const auto usable = [](const QString &text) {
-        const QUrl url(text, QUrl::StrictMode);
-        return url.isValid() && !url.isRelative() ? std::optional<QUrl>(url) : std::nullopt;
-    };
     QStringList names = record.keys();
     names.sort();
     for (auto it = screens.crbegin(); it != screens.crend(); ++it)
         names.prepend(it->name);
-    std::optional<QUrl> shared;
+    const SavedScreen *shared = nullptr;
     for (const QString &name : std::as_const(names)) {
-        if (record.contains(name) && (shared = usable(record.value(name))))
+        const auto entry = record.constFind(name);
+        if (entry != record.cend() && usable(*entry)) {
+            shared = &*entry;
             break;
+        }
     }
 
     bool leftOurs = false;
     for (const Screen &screen : screens) {
-        // A screen that no longer shows our file shows the user's choice: it stays.
-        if (desktop.readsBack()) {
-            const std::optional<QUrl> current = co_await desktop.picture(screen);
-            if (!current || !isOurs(*current))
-                continue;
+        const auto entry = record.constFind(screen.name);
+        const SavedScreen *own = entry != record.cend() ? &*entry : nullptr;
+        const bool readsBack = desktop.readsBack();
+        // A desktop that cannot tell gives back only the screens we set.
+        if (!readsBack && !own && !earlierEmptyRecord)
+            continue;
+        const SavedScreen *saved = own ? own : (readsBack ? shared : nullptr);
+        DesktopState state;
+        bool read = true;
+        try {
+            state = co_await desktop.state(screen);
+        } catch (const DesktopError &) {
+            read = false;
         }
-        const std::optional<QUrl> saved = record.contains(screen.name) ? usable(record.value(screen.name)) : shared;
+        if (!read) {
+            leftOurs = true;
+            continue;
+        }
+        // The parts that no longer show our files show the user's choice: they stay.
+        QMap<QString, QJsonObject> parts;
+        for (auto it = state.cbegin(); it != state.cend(); ++it) {
+            if (!readsBack || (it->picture && isOurs(*it->picture)))
+                parts.insert(it.key(), savedSettings(saved, it.key()));
+        }
+        if (parts.isEmpty())
+            continue;
         bool restored = false;
-        if (saved) {
-            try {
-                co_await desktop.setPicture(screen, *saved);
-                restored = true;
-            } catch (const DesktopError &) {
-            }
+        try {
+            co_await desktop.restore(screen, parts);
+            restored = true;
+        } catch (const DesktopError &) {
         }
-        if (!restored) {
-            try {
-                co_await desktop.resetPicture(screen);
-            } catch (const DesktopError &) {
-                leftOurs = true;
-            }
+        if (restored)
+            continue;
+        // The desktop's defaults instead.
+        QMap<QString, QJsonObject> defaults;
+        for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+            defaults.insert(it.key(), {});
+        try {
+            co_await desktop.restore(screen, defaults);
+        } catch (const DesktopError &) {
+            leftOurs = true;
         }
     }
     // Kept while a screen still shows our file, so that turning off again can restore it.
     if (!leftOurs)
-        Platform::settings().remove(recordKey);
+        stored.remove();
 }
 
 QImage spannedImage(const QList<QImage> &images, const QList<Screen> &screens)
@@ -240,7 +380,7 @@ quint64 newSet()
     return ++queue().latest;
 }
 
-QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images)
+QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images, StoredRecord originals)
 {
     SetQueue &sets = queue();
     const auto superseded = [&sets, set] { return set != sets.latest; };
@@ -253,7 +393,7 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
     sets.running = true;
     const auto release = qScopeGuard([&sets] { sets.release(); });
 
-    co_await rememberOriginalWallpapers();
+    co_await rememberOriginalWallpapers(originals);
     if (superseded())
         co_return false;
     QDir().mkpath(folder());
@@ -290,15 +430,13 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
         if (superseded())
             co_return false;
         if (!wrote) {
-            const std::optional<QString> shown = co_await ourFileShownOn(screens[0]);
-            if (shown)
-                keep.insert(*shown);
+            keep.unite(co_await ourFilesShownOn(screens[0]));
         } else {
-            const QUrl url = QUrl::fromLocalFile(folder() + u'/' + name);
+            co_await noteSetting(originals, screens);
+            std::optional<Screen> on;
             if (onePicture)
-                co_await desktop.setPicture(screens[0], url);
-            else
-                co_await desktop.setSpanned(url);
+                on = screens[0];
+            co_await show(on, folder() + u'/' + name);
             keep.insert(name);
         }
     } else {
@@ -310,13 +448,12 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
             if (superseded())
                 co_return false;
             if (!wrote) {
-                const std::optional<QString> shown = co_await ourFileShownOn(screens[i]);
-                if (shown)
-                    keep.insert(*shown);
+                keep.unite(co_await ourFilesShownOn(screens[i]));
                 continue;
             }
             keep.insert(name);
-            co_await desktop.setPicture(screens[i], QUrl::fromLocalFile(path));
+            co_await noteSetting(originals, screens.mid(i, 1));
+            co_await show(screens[i], path);
             if (superseded())
                 co_return false;
         }

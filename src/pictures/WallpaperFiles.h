@@ -1,13 +1,18 @@
 #pragma once
 
+#include "pictures/StoredRecord.h"
 #include "platform/Screens.h"
+#include "platform/desktops/DesktopPictures.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QImage>
+#include <QJsonObject>
+#include <QMap>
 #include <QString>
 #include <QUrl>
 
+#include <optional>
 #include <stdexcept>
 
 // A wallpaper file could not be written.
@@ -28,19 +33,34 @@ QString fileName(qint64 pictureId, qint64 stamp, int screenIndex);
 // Whether a desktop picture is one of our wallpaper files.
 bool isOurs(const QUrl &picture);
 
-// The saved record of the user's own pictures, connector name → URL text ("originalWallpapers");
-// empty when absent or of another shape.
-QHash<QString, QString> originalWallpapers();
+// One screen's entry in the record of the user's own pictures: each part of the screen's desktop
+// with the settings it had (DesktopPictures::state). An earlier version saved only the URL text
+// of the screen's picture, which is read as it stands, a literal space and all.
+struct SavedScreen
+{
+    QMap<QString, QJsonObject> parts;
+    std::optional<QString> earlierPicture;
 
-// Saves the screens' current pictures that are not ours into the record.
-QCoro::Task<> rememberOriginalWallpapers();
+    bool operator==(const SavedScreen &) const = default;
+};
+
+// The saved record of the user's own pictures by connector name (the setting "originalWallpapers",
+// JSON text: each screen's parts as objects, or an earlier version's URL text, written fully
+// encoded); empty when absent or of another shape. The functions below read and write it through
+// `stored`.
+QHash<QString, SavedScreen> originalWallpapers(const StoredRecord &stored);
+
+// Saves what the screens show into the record, part by part; a part that shows one of our files
+// keeps what was saved before. A desktop that cannot tell what it shows has each screen noted
+// when it is set instead. Throws DesktopError when the desktop cannot be read.
+QCoro::Task<> rememberOriginalWallpapers(StoredRecord stored);
 // Whether any screen shows one of our files.
 QCoro::Task<bool> ourWallpaperShowing();
-// Stops any set still under way, then gives each screen that still shows one of our files its
-// saved picture back: its own entry,
-// else another screen's, else the desktop's default. The record is removed when no screen is
-// left showing our file.
-QCoro::Task<> restoreOriginalWallpapers();
+// Stops any set still under way, then gives each part of a screen that still shows one of our
+// files the settings saved for it: the screen's own entry, else another screen's, else the
+// desktop's defaults. A desktop that cannot tell what it shows has the screens we set given back,
+// and no others. The record is removed when no screen is left showing our file.
+QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored);
 
 // What one screen is to show, rendered at that screen's size in device pixels.
 struct ScreenImage
@@ -53,14 +73,16 @@ struct ScreenImage
 // number is no longer the latest is superseded.
 quint64 newSet();
 
-// Sets a new wallpaper: remembers the user's pictures, writes images[i] (images[0] where there
+// Sets a new wallpaper: remembers the user's pictures in `originals`, writes images[i] (images[0] where there
 // are fewer) as screen i's JPEG file and sets it, screen by screen in order. A screen whose image
 // cannot be encoded keeps its picture. A desktop with one picture for all screens gets the
 // largest image when all show the same picture, else all of them composed into one spanned
 // picture. The files of earlier sets are deleted once every screen is set.
-// Throws WallpaperFileError or DesktopError at the first failure; screens set before stay set.
+// Throws WallpaperFileError or DesktopError at the first failure; screens set before stay set, and
+// the file the desktop did not take is gone.
 // Returns false when the set is superseded, before or while it runs: it then stops where it is.
-QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images);
+QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images,
+                                  StoredRecord originals);
 
 // The screens' images placed over the screen layout, at the highest scale among the screens
 // (less where the picture would grow past 8192 pixels a side), for a desktop that spans one

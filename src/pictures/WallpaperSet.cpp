@@ -23,7 +23,8 @@ QPointF wallpaperFocus(const FocusOverrides &overrides, qint64 id)
     return overrides.focus(id).value_or(DetectedFocus::value(id).value_or(QPointF(0.5, 0.5)));
 }
 
-QCoro::Task<bool> setWallpapers(quint64 set, QList<WallpaperItem> items, const FocusOverrides &overrides, ArtShade shade)
+QCoro::Task<bool> setWallpapers(quint64 set, QList<WallpaperItem> items, const FocusOverrides &overrides, ArtShade shade,
+                                StoredRecord originals)
 {
     if (items.isEmpty())
         co_return true;
@@ -48,6 +49,6 @@ QCoro::Task<bool> setWallpapers(quint64 set, QList<WallpaperItem> items, const F
         });
     };
     const QList<WallpaperFiles::ScreenImage> images = co_await QtConcurrent::run(renderAll);
-    const bool done = co_await WallpaperFiles::setScreenImages(set, screens, images);
+    const bool done = co_await WallpaperFiles::setScreenImages(set, screens, images, originals);
     co_return done;
 }

@@ -11,6 +11,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <memory>
 
 NetworkError::NetworkError(Kind kind, const QString &detail)
@@ -27,6 +28,20 @@ QNetworkAccessManager &manager()
     if (!shared)
         shared = new QNetworkAccessManager(QCoreApplication::instance());
     return *shared;
+}
+
+namespace {
+
+std::chrono::milliseconds g_longestDeadline = std::chrono::milliseconds::max();
+
+// Why the transfer was cut off before its end, when it was.
+enum class CutOff { No, TimedOut, TooLarge };
+
+} // namespace
+
+void setLongestDeadline(std::chrono::milliseconds longest)
+{
+    g_longestDeadline = longest;
 }
 
 QCoro::Task<HttpResponse> get(QUrl url, Options options)
@@ -47,35 +62,50 @@ QCoro::Task<HttpResponse> get(QUrl url, Options options)
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     });
 
+    // The first reason to cut the transfer off is the one reported.
+    const auto cutOff = std::make_shared<CutOff>(CutOff::No);
+    const auto timeUp = [reply, cutOff] {
+        if (*cutOff == CutOff::No) {
+            *cutOff = CutOff::TimedOut;
+            reply->abort();
+        }
+    };
+
     // A transfer that goes quiet for the whole timeout is aborted; any progress restarts the wait.
     auto *watchdog = new QTimer(reply);
     watchdog->setSingleShot(true);
     watchdog->setInterval(options.timeout);
-    QObject::connect(watchdog, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(watchdog, &QTimer::timeout, reply, timeUp);
     QObject::connect(reply, &QNetworkReply::downloadProgress, watchdog, qOverload<>(&QTimer::start));
     QObject::connect(reply, &QNetworkReply::uploadProgress, watchdog, qOverload<>(&QTimer::start));
     watchdog->start();
 
+    // The deadline runs from the start, whatever comes in.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    deadline->setInterval(std::min(options.deadline, g_longestDeadline));
+    QObject::connect(deadline, &QTimer::timeout, reply, timeUp);
+    deadline->start();
+
     // The declared length is known with the first progress; a body without one is counted as it
     // comes. The abort waits for the next turn of the event loop, as a stop request's does.
-    const auto tooLarge = std::make_shared<bool>(false);
-    if (options.maxBodySize > 0) {
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [reply, tooLarge, limit = options.maxBodySize](qint64 received, qint64 total) {
-                             if (!*tooLarge && (received > limit || total > limit)) {
-                                 *tooLarge = true;
-                                 QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-                             }
-                         });
-    }
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, cutOff, limit = options.maxBodySize](qint64 received, qint64 total) {
+                         if (*cutOff == CutOff::No && (received > limit || total > limit)) {
+                             *cutOff = CutOff::TooLarge;
+                             QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+                         }
+                     });
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
 
-    if (*tooLarge)
+    if (*cutOff == CutOff::TooLarge)
         throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("answer too large"));
+    if (*cutOff == CutOff::TimedOut || reply->error() == QNetworkReply::TimeoutError)
+        throw NetworkError(NetworkError::Kind::TimedOut, QStringLiteral("network error: timed out"));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // Errors below 200 are the connection's own (refused, closed mid-body, timed out, proxy);
+    // Errors below 200 are the connection's own (refused, closed mid-body, proxy, cancelled);
     // the others only repeat an HTTP status, which the caller judges.
     const bool transportFailed = reply->error() != QNetworkReply::NoError && reply->error() < 200;
     if (!status.isValid() || transportFailed) {

@@ -24,7 +24,8 @@ struct HttpResponse
 class NetworkError : public std::runtime_error
 {
 public:
-    enum class Kind { Transport, BadServerResponse };
+    // Transport covers a stop request, which cancels; a request that ran out of time is TimedOut.
+    enum class Kind { Transport, TimedOut, BadServerResponse };
 
     NetworkError(Kind kind, const QString &detail);
     Kind kind() const { return m_kind; }
@@ -35,15 +36,21 @@ private:
 
 namespace Http {
 
+// Far above any real JSON or XML answer of the services; a larger one is not read.
+inline constexpr qint64 documentSizeLimit = 8 * 1024 * 1024;
+
 struct Options
 {
     // The longest time the transfer may go without progress before it fails.
     std::chrono::milliseconds timeout{60000};
-    QList<QPair<QByteArray, QByteArray>> headers;
+    QList<QPair<QByteArray, QByteArray>> headers{};
     // A stop request aborts the transfer, which then fails as a transport error.
     std::stop_token stop{};
-    // A body larger than this many bytes is abandoned with a NetworkError; 0 takes any size.
-    qint64 maxBodySize = 0;
+    // A body larger than this many bytes is abandoned with a NetworkError.
+    qint64 maxBodySize = documentSizeLimit;
+    // The longest the whole request may take, however steadily the answer comes: a server that
+    // sends a byte now and then never lets the timeout above run out.
+    std::chrono::milliseconds deadline{120000};
 };
 // Pass Options to a co_awaited get() as a named variable: GCC 12 destroys a braced temporary in a
 // co_await expression twice, which a stop token's shared state does not survive.
@@ -51,8 +58,13 @@ struct Options
 // The one network access of the process; main thread only.
 QNetworkAccessManager &manager();
 
-// A GET that answers with any HTTP status; a transfer that fails or stalls throws NetworkError.
+// A GET that answers with any HTTP status; a transfer that fails, stalls, runs past its deadline
+// or its size limit throws NetworkError.
 QCoro::Task<HttpResponse> get(QUrl url, Options options);
+
+// Every request's deadline is at most this long from now on; tests shorten it so that a trickling
+// answer fails at once.
+void setLongestDeadline(std::chrono::milliseconds longest);
 
 // A query value encoded as URL components encode it: commas, colons and slashes stay as they are.
 QByteArray encodeQueryValue(const QString &value);

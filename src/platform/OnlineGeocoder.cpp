@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::chrono::seconds requestTimeout{15};
+constexpr std::chrono::seconds requestDeadline{30};
 
 QString languageCode()
 {
@@ -51,7 +52,7 @@ QCoro::Task<QList<Placemark>> OnlineGeocoder::geocode(QString text)
                                 {QStringLiteral("format"), QStringLiteral("json")}});
     QList<Placemark> placemarks;
     try {
-        const Http::Options options{requestTimeout, {}, {}};
+        const Http::Options options{.timeout = requestTimeout, .deadline = requestDeadline};
         const HttpResponse response = co_await Http::get(url, options);
         const QJsonObject answer = jsonObject(response);
         for (const QJsonValue &entry : answer.value(u"results").toArray()) {
@@ -79,8 +80,11 @@ QCoro::Task<QList<Placemark>> OnlineGeocoder::reverseGeocode(Coordinate coordina
                                 {QStringLiteral("lon"), QString::number(coordinate.longitude, 'f', 6)},
                                 {QStringLiteral("zoom"), QStringLiteral("10")},
                                 {QStringLiteral("addressdetails"), QStringLiteral("1")}});
-    Http::Options options{requestTimeout,
-                          {{"User-Agent", userAgent()}, {"Accept-Language", languageCode().toLatin1()}}};
+    const Http::Options options{
+        .timeout = requestTimeout,
+        .headers = {{"User-Agent", userAgent()}, {"Accept-Language", languageCode().toLatin1()}},
+        .deadline = requestDeadline,
+    };
     QList<Placemark> placemarks;
     try {
         const HttpResponse response = co_await Http::get(url, options);

@@ -9,6 +9,7 @@
 #include "PackagedData.h"
 #include "QtScreens.h"
 #include "SystemClock.h"
+#include "WindowSystem.h"
 
 namespace Platform {
 
@@ -23,32 +24,41 @@ std::unique_ptr<NotificationCenter> g_notificationCenter;
 std::unique_ptr<FaceDetector> g_faceDetector;
 std::unique_ptr<Screens> g_screens;
 std::unique_ptr<DesktopPictures> g_desktopPictures;
+std::unique_ptr<WindowSystem> g_windowSystem;
+
+bool g_installedOnly = false;
+
+// The installed service, or the real one made now by `make`.
+template<typename Interface, typename Make>
+Interface &orMade(std::unique_ptr<Interface> &slot, const char *name, Make make)
+{
+    if (!slot) {
+        if (g_installedOnly)
+            qFatal("No %s was installed: install a fake, or the real one on purpose, before using it.", name);
+        slot = make();
+    }
+    return *slot;
+}
 
 template<typename Interface, typename Default>
-Interface &orDefault(std::unique_ptr<Interface> &slot)
+Interface &orDefault(std::unique_ptr<Interface> &slot, const char *name)
 {
-    if (!slot)
-        slot = std::make_unique<Default>();
-    return *slot;
+    return orMade(slot, name, [] { return std::make_unique<Default>(); });
 }
 
 } // namespace
 
-SettingsStore &settings() { return orDefault<SettingsStore, IniSettingsStore>(g_settings); }
-Clock &clock() { return orDefault<Clock, SystemClock>(g_clock); }
-LocationSource &location() { return orDefault<LocationSource, GeoClueLocationSource>(g_location); }
-Geocoder &geocoder() { return orDefault<Geocoder, OnlineGeocoder>(g_geocoder); }
-const PackagedData &packagedData() { return orDefault<PackagedData, PackagedData>(g_packagedData); }
-NotificationCenter &notificationCenter() { return orDefault<NotificationCenter, FreedesktopNotificationCenter>(g_notificationCenter); }
-FaceDetector &faceDetector() { return orDefault<FaceDetector, HaarFaceDetector>(g_faceDetector); }
-Screens &screens() { return orDefault<Screens, QtScreens>(g_screens); }
+SettingsStore &settings() { return orDefault<SettingsStore, IniSettingsStore>(g_settings, "settings store"); }
+Clock &clock() { return orDefault<Clock, SystemClock>(g_clock, "clock"); }
+LocationSource &location() { return orDefault<LocationSource, GeoClueLocationSource>(g_location, "location source"); }
+Geocoder &geocoder() { return orDefault<Geocoder, OnlineGeocoder>(g_geocoder, "geocoder"); }
+const PackagedData &packagedData() { return orDefault<PackagedData, PackagedData>(g_packagedData, "packaged data"); }
+NotificationCenter &notificationCenter() { return orDefault<NotificationCenter, FreedesktopNotificationCenter>(g_notificationCenter, "notification center"); }
+FaceDetector &faceDetector() { return orDefault<FaceDetector, HaarFaceDetector>(g_faceDetector, "face detector"); }
+Screens &screens() { return orDefault<Screens, QtScreens>(g_screens, "screen list"); }
 
-DesktopPictures &desktopPictures()
-{
-    if (!g_desktopPictures)
-        g_desktopPictures = DesktopPictures::forThisSession();
-    return *g_desktopPictures;
-}
+DesktopPictures &desktopPictures() { return orMade(g_desktopPictures, "desktop pictures back-end", DesktopPictures::forThisSession); }
+WindowSystem &windowSystem() { return orMade(g_windowSystem, "window system", WindowSystem::forThisSession); }
 
 void setSettings(std::unique_ptr<SettingsStore> settings) { g_settings = std::move(settings); }
 void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
@@ -59,5 +69,8 @@ void setNotificationCenter(std::unique_ptr<NotificationCenter> center) { g_notif
 void setFaceDetector(std::unique_ptr<FaceDetector> detector) { g_faceDetector = std::move(detector); }
 void setScreens(std::unique_ptr<Screens> screens) { g_screens = std::move(screens); }
 void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures) { g_desktopPictures = std::move(pictures); }
+void setWindowSystem(std::unique_ptr<WindowSystem> windows) { g_windowSystem = std::move(windows); }
+
+void requireInstalledServices() { g_installedOnly = true; }
 
 } // namespace Platform

@@ -11,6 +11,7 @@ class NotificationCenter;
 class PackagedData;
 class Screens;
 class SettingsStore;
+class WindowSystem;
 
 // The platform services the rest of the program reaches. The program uses the Linux back-ends,
 // created on first use; tests install fakes before anything asks.
@@ -26,6 +27,8 @@ NotificationCenter &notificationCenter();
 FaceDetector &faceDetector();
 Screens &screens();
 DesktopPictures &desktopPictures();
+// Needs the QGuiApplication.
+WindowSystem &windowSystem();
 
 void setSettings(std::unique_ptr<SettingsStore> settings);
 void setClock(std::unique_ptr<Clock> clock);
@@ -36,5 +39,11 @@ void setNotificationCenter(std::unique_ptr<NotificationCenter> center);
 void setFaceDetector(std::unique_ptr<FaceDetector> detector);
 void setScreens(std::unique_ptr<Screens> screens);
 void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures);
+void setWindowSystem(std::unique_ptr<WindowSystem> windows);
+
+// From now on a service asked for before one was installed stops the program with its name,
+// instead of quietly making the real one: tests call this so that a fake they forgot cannot let
+// them reach the computer's location, desktop or notifications.
+void requireInstalledServices();
 
 } // namespace Platform

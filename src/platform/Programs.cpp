@@ -9,8 +9,20 @@ namespace Programs {
 
 QCoro::Task<ProgramResult> run(QString program, QStringList arguments, std::chrono::milliseconds timeout)
 {
+    co_return co_await run(std::move(program), std::move(arguments), {}, timeout);
+}
+
+QCoro::Task<ProgramResult> run(QString program, QStringList arguments, QHash<QString, QString> environment,
+                               std::chrono::milliseconds timeout)
+{
     ProgramResult result;
     QProcess process;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+            all.insert(it.key(), it.value());
+        process.setProcessEnvironment(all);
+    }
     process.setProgram(program);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());

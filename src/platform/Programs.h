@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ struct ProgramResult
 namespace Programs {
 
 QCoro::Task<ProgramResult> run(QString program, QStringList arguments,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(30));
+// The same with these variables added to the program's environment.
+QCoro::Task<ProgramResult> run(QString program, QStringList arguments, QHash<QString, QString> environment,
                                std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 // Whether the program is on the PATH.

@@ -11,6 +11,7 @@ MinuteTicker &MinuteTicker::shared()
 
 MinuteTicker::MinuteTicker(QObject *parent)
     : QObject(parent)
+    , m_timer(this)
 {
     m_timer.setSingleShot(true);
     // A coarse timer may fire early, still inside the old minute.

@@ -158,7 +158,8 @@ CurrentWeather makeCurrent(const QJsonObject &current)
 // Each day is dated at local midnight of the calendar day it is at the place. The service gives
 // the place's midnight, and its offset as of now: after a daylight-saving change at the place
 // the sum lands an hour or so off midnight, so it is rounded to the nearest day. Dating by
-// calendar day, not by a fixed shift, also keeps the days right across a change here.
+// calendar day, not by a fixed shift, also keeps the days right across a change here. Where the
+// clocks skip midnight, the day starts at the first time it has.
 QList<DaySlot> makeDays(const QJsonObject &daily, int utcOffsetSeconds)
 {
     const QList<QDateTime> time = times(daily, QStringLiteral("time"));
@@ -175,7 +176,7 @@ QList<DaySlot> makeDays(const QJsonObject &daily, int utcOffsetSeconds)
     for (qsizetype i = 0; i < time.size(); ++i) {
         DaySlot day;
         const QDate placeDate = time[i].addSecs(utcOffsetSeconds + 12 * 3600).date();
-        day.date = QDateTime(placeDate, QTime(0, 0), Qt::LocalTime);
+        day.date = placeDate.startOfDay(Qt::LocalTime);
         day.weatherCode = at(code, i).value_or(3);
         day.high = at(high, i).value_or(0);
         day.low = at(low, i).value_or(0);

@@ -29,8 +29,11 @@ constexpr double originOffsetMetres = 20037508.342789244;
 
 constexpr double frameAgeLimitSeconds = 1200;
 constexpr std::chrono::seconds capabilitiesTimeout{15};
-// A stalled tile must not hold a refresh for ever.
-constexpr std::chrono::seconds mapTimeout{60};
+constexpr std::chrono::seconds capabilitiesDeadline{30};
+// A slow tile must not hold up the refresh that waits for its verdict.
+constexpr std::chrono::seconds mapDeadline{30};
+// A tile of 256 by 256 pixels is a few kilobytes.
+constexpr qint64 mapSizeLimit = 4 * 1024 * 1024;
 
 constexpr int rainAlphaAbove = 100;
 constexpr int rainSpreadAbove = 60;
@@ -167,7 +170,7 @@ QCoro::Task<QStringList> fetchRadarTimes(QString regionId, std::stop_token stop)
     QUrl url = serviceURL(regionId);
     url.setQuery(QStringLiteral("service=WMS&version=1.3.0&request=GetCapabilities"));
     // Named, not braced inside the co_await (see Http::Options).
-    const Http::Options options{capabilitiesTimeout, {}, stop};
+    const Http::Options options{.timeout = capabilitiesTimeout, .stop = stop, .deadline = capabilitiesDeadline};
     HttpResponse response;
     try {
         const HttpResponse answer = co_await Http::get(url, options);
@@ -195,8 +198,12 @@ QCoro::Task<QStringList> fetchRadarTimes(QString regionId, std::stop_token stop)
 
     QStringList times;
     const QString content = text.mid(contentStart + 1, close - contentStart - 1);
-    for (const QString &piece : content.split(u',', Qt::SkipEmptyParts))
-        times.append(piece.trimmed());
+    // A list that ends in ", " leaves a piece of white space: it is no time.
+    for (const QString &piece : content.split(u',')) {
+        const QString time = piece.trimmed();
+        if (!time.isEmpty())
+            times.append(time);
+    }
     co_return times;
 }
 
@@ -219,7 +226,7 @@ QCoro::Task<std::optional<bool>> isRainingNow(double latitude, double longitude,
 
     const TileSpot spot = tileSpot(latitude, longitude);
     const QUrl url = mapURL(region->id, spot, latest);
-    const Http::Options options{mapTimeout, {}, stop};
+    const Http::Options options{.stop = stop, .maxBodySize = mapSizeLimit, .deadline = mapDeadline};
     HttpResponse response;
     try {
         const HttpResponse answer = co_await Http::get(url, options);

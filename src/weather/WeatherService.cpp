@@ -18,6 +18,7 @@ namespace {
 constexpr int attempts = 3;
 constexpr std::chrono::seconds pauseBetweenAttempts{2};
 constexpr std::chrono::seconds requestTimeout{15};
+constexpr std::chrono::seconds requestDeadline{30};
 
 QString coordinateText(double value)
 {
@@ -76,7 +77,7 @@ QUrl requestURL(const QueryItems &extraItems, double latitude, double longitude,
 QCoro::Task<QByteArray> performForecastRequest(QueryItems extraItems, double latitude, double longitude)
 {
     const QUrl url = requestURL(extraItems, latitude, longitude, configuredAPIKey());
-    const Http::Options options{requestTimeout, {}, {}};
+    const Http::Options options{.timeout = requestTimeout, .deadline = requestDeadline};
     std::exception_ptr lastError;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         try {

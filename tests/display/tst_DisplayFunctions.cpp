@@ -2,11 +2,17 @@
 #include "display/Colors.h"
 #include "display/Conditions.h"
 #include "display/Formatting.h"
+#include "display/LocaleSource.h"
 
-#include <QLocale>
 #include <QTimeZone>
 
 namespace {
+
+// Formats of one locale throughout, as LANG alone sets them.
+void useLocale(const QString &name)
+{
+    LocaleSource::setCurrent(LocaleSource({{u"LANG"_qs, name}}));
+}
 
 QDateTime utc(int year, int month, int day, int hour, int minute)
 {
@@ -21,7 +27,7 @@ class TestDisplayFunctions : public QObject
 
 private Q_SLOTS:
     void initTestCase() { setLocalTimeZone("UTC"); }
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { LocaleSource::setCurrent(LocaleSource(LocaleSource::Variables())); }
 
     void temperatures_data()
     {
@@ -71,7 +77,7 @@ private Q_SLOTS:
         QFETCH(double, celsius);
         QFETCH(QString, reading);
         QFETCH(QString, other);
-        QLocale::setDefault(QLocale(locale));
+        useLocale(locale);
         QCOMPARE(temperatureString(celsius), reading);
         QCOMPARE(otherUnitString(celsius), other);
     }
@@ -113,7 +119,7 @@ private Q_SLOTS:
         QFETCH(QString, marker);
         QFETCH(QString, digits);
         QFETCH(QList<TimeRun>, shortTime);
-        QLocale::setDefault(QLocale(locale));
+        useLocale(locale);
         QCOMPARE(localeUses12HourClock(), !marker.isEmpty());
         QCOMPARE(hourLabel(date), label);
         QCOMPARE(amPmMarker(date), marker);
@@ -123,7 +129,7 @@ private Q_SLOTS:
 
     void hoursFollowTheLocalZone()
     {
-        QLocale::setDefault(QLocale(u"en_GB"_qs));
+        useLocale(u"en_GB"_qs);
         const QDateTime date = utc(2026, 1, 15, 23, 30);
         setLocalTimeZone("Asia/Kolkata");
         QCOMPARE(hourLabel(date), u"05:00"_qs);
@@ -134,6 +140,66 @@ private Q_SLOTS:
         // A clock's own zone, whatever the local one.
         QCOMPARE(shortTimeRuns(date, QTimeZone("Asia/Tokyo")), (QList<TimeRun>{{u"08:30"_qs, false}}));
         setLocalTimeZone("UTC");
+    }
+
+    // The weather unit follows LC_ALL, then LC_MEASUREMENT, then LANG; the clock LC_ALL, then
+    // LC_TIME, then LANG. The message language never decides.
+    void formatsFollowTheirOwnLocaleVariables_data()
+    {
+        QTest::addColumn<LocaleSource::Variables>("variables");
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<QString>("hour");
+
+        // Formats "United Kingdom" with English (US) messages, as GNOME writes them.
+        QTest::newRow("British formats, American language")
+            << LocaleSource::Variables{{u"LANG"_qs, u"en_US.UTF-8"_qs},
+                                       {u"LC_MEASUREMENT"_qs, u"en_GB.UTF-8"_qs},
+                                       {u"LC_TIME"_qs, u"en_GB.UTF-8"_qs}}
+            << u"21°"_qs << u"15:00"_qs;
+        QTest::newRow("American formats, British language")
+            << LocaleSource::Variables{{u"LANG"_qs, u"en_GB.UTF-8"_qs},
+                                       {u"LC_MEASUREMENT"_qs, u"en_US.UTF-8"_qs},
+                                       {u"LC_TIME"_qs, u"en_US.UTF-8"_qs}}
+            << u"71°"_qs << u"3\u202FPM"_qs;
+        QTest::newRow("LANG alone") << LocaleSource::Variables{{u"LANG"_qs, u"en_US.UTF-8"_qs}} << u"71°"_qs
+                                    << u"3\u202FPM"_qs;
+        QTest::newRow("only the unit differs")
+            << LocaleSource::Variables{{u"LANG"_qs, u"en_GB.UTF-8"_qs}, {u"LC_MEASUREMENT"_qs, u"en_US.UTF-8"_qs}}
+            << u"71°"_qs << u"15:00"_qs;
+        QTest::newRow("only the clock differs")
+            << LocaleSource::Variables{{u"LANG"_qs, u"de_DE.UTF-8"_qs}, {u"LC_TIME"_qs, u"en_US.UTF-8"_qs}}
+            << u"21°"_qs << u"3\u202FPM"_qs;
+        QTest::newRow("LC_ALL over everything")
+            << LocaleSource::Variables{{u"LC_ALL"_qs, u"en_GB.UTF-8"_qs},
+                                       {u"LANG"_qs, u"en_US.UTF-8"_qs},
+                                       {u"LC_MEASUREMENT"_qs, u"en_US.UTF-8"_qs},
+                                       {u"LC_TIME"_qs, u"en_US.UTF-8"_qs}}
+            << u"21°"_qs << u"15:00"_qs;
+        QTest::newRow("empty LC_ALL counts as unset")
+            << LocaleSource::Variables{{u"LC_ALL"_qs, QString()},
+                                       {u"LANG"_qs, u"en_GB.UTF-8"_qs},
+                                       {u"LC_MEASUREMENT"_qs, u"en_US.UTF-8"_qs}}
+            << u"71°"_qs << u"15:00"_qs;
+        QTest::newRow("messages play no part")
+            << LocaleSource::Variables{{u"LANG"_qs, u"en_GB.UTF-8"_qs},
+                                       {u"LC_MESSAGES"_qs, u"en_US.UTF-8"_qs},
+                                       {u"LANGUAGE"_qs, u"en_US:en"_qs}}
+            << u"21°"_qs << u"15:00"_qs;
+        QTest::newRow("codeset and modifier")
+            << LocaleSource::Variables{{u"LANG"_qs, u"C.UTF-8"_qs}, {u"LC_MEASUREMENT"_qs, u"es_PR.UTF-8@euro"_qs},
+                                       {u"LC_TIME"_qs, u"sv_SE.ISO-8859-1"_qs}}
+            << u"71°"_qs << u"15:00"_qs;
+    }
+
+    void formatsFollowTheirOwnLocaleVariables()
+    {
+        QFETCH(LocaleSource::Variables, variables);
+        QFETCH(QString, temperature);
+        QFETCH(QString, hour);
+        LocaleSource::setCurrent(LocaleSource(variables));
+        QCOMPARE(temperatureString(21.4), temperature);
+        QCOMPARE(hourLabel(utc(2026, 6, 15, 15, 0)), hour);
+        QCOMPARE(localeUses12HourClock(), hour.endsWith(u"PM"));
     }
 
     void conditions_data()

@@ -1,11 +1,17 @@
 #include "MemorySettingsStore.h"
 #include "ServedCatalog.h"
+#include "FakeFaceDetector.h"
 #include "TestSupport.h"
+#include "pictures/DetectedFocus.h"
+#include "pictures/FocusOverrides.h"
+#include "model/StoredSettings.h"
 #include "model/WeatherModel.h"
 #include "pictures/ImageCache.h"
 #include "pictures/ImageLuminance.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 
 // The picture pipeline against a catalog of four works served by the local server.
@@ -20,12 +26,20 @@ class TestPicturePipeline : public QObject
     QString path(const Painting &painting) const { return m_catalog.path(painting); }
     static QByteArray jpeg(const QImage &image) { return ServedCatalog::jpeg(image); }
     static QImage plain(QColor colour, QSize size = {64, 48}) { return ServedCatalog::plain(colour, size); }
+    // The work's picture, at a size of its own, sent only when the test releases it.
+    static TestHttpServer::Reply held(const Painting &painting, QSize size = {64, 48})
+    {
+        TestHttpServer::Reply reply{200, "image/jpeg", jpeg(plain(ServedCatalog::colour(painting.id), size))};
+        reply.held = true;
+        return reply;
+    }
 
 private Q_SLOTS:
     void init()
     {
         m_fakes = installFakes();
         m_fakes.settings->setValue(QStringLiteral("matchWeather"), false);
+        DetectedFocus::clear();
         QDir(paintingsCacheFolder()).removeRecursively();
         m_catalog.server.clearLog();
         m_catalog.serveAll();
@@ -50,10 +64,11 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsFor(next), 1); // the next picture waits in the cache
 
         // The same picture, loaded: nothing happens.
-        QSignalSpy shown(&model, &WeatherModel::shownChanged);
+        QTRY_VERIFY(model.pipeline().isIdle());
+        QSignalSpy painting(&model, &WeatherModel::paintingChanged);
         model.refreshPicture();
-        QTest::qWait(100);
-        QCOMPARE(shown.count(), 0);
+        QVERIFY(model.pipeline().isIdle());
+        QCOMPARE(painting.count(), 0);
         QCOMPARE(requestsFor(chosen), 1);
     }
 
@@ -62,7 +77,7 @@ private Q_SLOTS:
         WeatherModel model(*m_fakes.stored);
         const Painting first = *model.choosePicture(0);
         const Painting second = *model.choosePicture(1);
-        m_catalog.server.reply(path(first), {200, "image/jpeg", jpeg(plain(ServedCatalog::colour(first.id))), 300});
+        m_catalog.server.reply(path(first), held(first));
 
         model.refreshPicture();
         model.setOffset(1);
@@ -70,7 +85,8 @@ private Q_SLOTS:
         QTRY_COMPARE(model.shown().has_value(), true);
         QCOMPARE(model.shown()->id, second.id);
         QTRY_COMPARE(requestsFor(first), 1);
-        QTest::qWait(500); // the slow answer has come and gone
+        m_catalog.server.release(path(first));
+        QTRY_VERIFY(model.pipeline().isIdle()); // the slow answer has come and gone
         QCOMPARE(model.painting(), std::optional(second));
         QCOMPARE(model.shown()->id, second.id);
         QVERIFY(ServedCatalog::showsWork(model.image(), second));
@@ -89,7 +105,7 @@ private Q_SLOTS:
         model.setStyleRaw(int(ArtStyle::original));
         model.restyle();
         QTRY_VERIFY(!model.styled().isNull());
-        QTest::qWait(1000); // long enough for the sepia styling to finish
+        QTRY_VERIFY(model.pipeline().isIdle()); // the sepia styling has finished too
         QCOMPARE(model.styled().cacheKey(), large.cacheKey());
         QCOMPARE(model.shown()->image.cacheKey(), large.cacheKey());
     }
@@ -114,6 +130,89 @@ private Q_SLOTS:
         model.refreshPicture();
         QTRY_VERIFY(!shownAsSecond.isEmpty());
         QCOMPARE(shownAsSecond, QList<QSize>{QSize(64, 48)});
+    }
+
+    // While the next picture downloads, the image held is still the previous one: a restyle then
+    // must not show it under the new picture's id.
+    void aRestyleDuringADownloadWaitsForTheNewPicture()
+    {
+        WeatherModel model(*m_fakes.stored);
+        const Painting second = *model.choosePicture(1);
+        m_catalog.server.reply(path(second), held(second, {80, 60}));
+        model.refreshPicture();
+        QTRY_VERIFY(model.shown().has_value());
+        QList<QSize> shownAsSecond;
+        connect(&model, &WeatherModel::shownChanged, this, [&] {
+            if (model.shown() && model.shown()->id == second.id)
+                shownAsSecond.append(model.shown()->image.size());
+        });
+
+        model.setOffset(1);
+        model.refreshPicture();
+        model.setStyleRaw(int(ArtStyle::sepia));
+        model.restyle();
+        QTRY_VERIFY(!model.pipeline().isStyling());
+        QVERIFY(shownAsSecond.isEmpty());
+
+        m_catalog.server.release(path(second));
+        QTRY_VERIFY(!shownAsSecond.isEmpty());
+        QCOMPARE(shownAsSecond, QList<QSize>{QSize(80, 60)});
+    }
+
+    // A photo of the user's that cannot be read gives way to the next one, for as long as the
+    // program runs.
+    void anUnreadablePhotoGivesWayToTheNext()
+    {
+        QTemporaryDir folder;
+        QFile broken(folder.filePath(QStringLiteral("a.jpg")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        QVERIFY(plain(Qt::darkRed).save(folder.filePath(QStringLiteral("b.jpg"))));
+        WeatherModel model(*m_fakes.stored);
+        model.setPhotoFolder(folder.path());
+        model.setUsePhotos(true);
+        // The day's photo is the broken one, whichever the day.
+        if (model.choosePicture(0)->title != u"a")
+            model.setOffset(1);
+        QCOMPARE(model.choosePicture(0)->title, QStringLiteral("a"));
+        model.refreshPicture();
+        QTRY_VERIFY(model.shown().has_value());
+        QCOMPARE(model.shown()->painting.title, QStringLiteral("b"));
+        QCOMPARE(model.choosePicture(0)->title, QStringLiteral("b"));
+        QCOMPARE(model.choosePicture(1)->title, QStringLiteral("b"));
+    }
+
+    // "Return to automatic" while the chosen picture still loads: its focus is found on its own
+    // image when it arrives, never on the previous picture's.
+    void resettingTheFocusDuringALoadExaminesTheNewImage()
+    {
+        // A face high up in pictures of the default size, low down in the 80 × 60 one.
+        m_fakes.faceDetector->facesIn = [](const QImage &image) {
+            const double top = image.width() == 80 ? 0.7 : 0.1;
+            return QList<DetectedFace>{{{0.4, top, 0.2, 0.2}, 0.9}};
+        };
+        WeatherModel model(*m_fakes.stored);
+        const Painting second = *model.choosePicture(1);
+        m_catalog.server.reply(path(second), held(second, {80, 60}));
+        FocusOverrides(m_fakes.stored->record(Keys::focusOverrides)).save(second.id, {0.2, 0.2}, 2);
+        model.refreshPicture();
+        QTRY_VERIFY(model.shown().has_value());
+
+        model.setOffset(1);
+        model.refreshPicture();
+        model.resetFocus();
+        QVERIFY(!model.focusIsCustom());
+        QTRY_VERIFY(!model.pipeline().isStyling());
+        QCOMPARE(DetectedFocus::value(second.id), std::nullopt);
+
+        m_catalog.server.release(path(second));
+        QTRY_COMPARE(model.shown()->id, second.id);
+        QVERIFY(!model.focusIsCustom());
+        QCOMPARE(model.zoom(), 1.0);
+        const QPointF lowFace(0.5, 0.76); // a fifth of its height above its middle
+        QCOMPARE(model.focus(), lowFace);
+        QCOMPARE(DetectedFocus::value(second.id), std::optional(lowFace));
     }
 
     void aFailedLoadKeepsWhatIsShown()

@@ -71,6 +71,16 @@ class TestWallpaper : public QObject
         QTRY_VERIFY(model().shown().has_value());
     }
 
+    bool settled() const { return m_model->pipeline().isIdle() && m_model->wallpaperController().isIdle(); }
+
+    // The work's picture, sent only when the test releases it.
+    static TestHttpServer::Reply held(const Painting &painting)
+    {
+        TestHttpServer::Reply reply{200, "image/jpeg", ServedCatalog::jpeg(ServedCatalog::plain(ServedCatalog::colour(painting.id)))};
+        reply.held = true;
+        return reply;
+    }
+
     QStringList notes() const
     {
         QStringList texts;
@@ -99,7 +109,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QTest::qWait(50); // let tasks still in flight end with the model
+        QTRY_VERIFY(settled()); // tasks still in flight end with the model
         m_model.reset();
         DesktopLayer::install(nullptr);
     }
@@ -107,7 +117,7 @@ private Q_SLOTS:
     void nothingToSetWithoutAStyledPicture()
     {
         model().setWallpaper();
-        QTest::qWait(50);
+        QVERIFY(model().wallpaperController().isIdle());
         QVERIFY(desktop().log.isEmpty());
         QVERIFY(m_notes.isEmpty());
     }
@@ -115,7 +125,7 @@ private Q_SLOTS:
     void newPicturesStayOffTheDesktopUnlessAsked()
     {
         showPicture();
-        QTest::qWait(100);
+        QTRY_VERIFY(settled());
         QVERIFY(desktop().log.isEmpty());
     }
 
@@ -197,14 +207,48 @@ private Q_SLOTS:
 
         model().setStyleRaw(int(ArtStyle::sepia));
         model().restyle(); // the same picture in another style: not set again
-        QTRY_COMPARE(model().styled().isNull(), false);
-        QTest::qWait(200);
+        QTRY_VERIFY(settled());
         QCOMPARE(desktop().log.size(), sets);
 
         model().setOffset(1);
         model().refreshPicture(); // a new picture goes onto the desktop
         QTRY_VERIFY(model().lastWallpaperID() != std::optional(first));
         QCOMPARE(idShownOn(QStringLiteral("DP-1")), model().lastWallpaperID());
+    }
+
+    // While the next picture downloads, the desktop gets the picture shown under its own id, and
+    // the new picture follows once it is here.
+    void aSetDuringADownloadPutsThePictureShown_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("set by hand") << false;
+        QTest::newRow("automatic turned on") << true;
+    }
+
+    void aSetDuringADownloadPutsThePictureShown()
+    {
+        QFETCH(bool, automatic);
+        const Painting next = *model().choosePicture(1);
+        m_catalog.server.reply(m_catalog.path(next), held(next));
+        showPicture();
+        const qint64 shown = model().shown()->id;
+
+        model().setOffset(1);
+        model().refreshPicture();
+        QCOMPARE(model().painting(), std::optional(next));
+        if (automatic)
+            model().setAutoWallpaper(true);
+        else
+            model().setWallpaper();
+        QTRY_VERIFY(model().wallpaperController().isIdle());
+        QCOMPARE(model().lastWallpaperID(), std::optional(shown));
+        for (const Screen &screen : threeScreens)
+            QCOMPARE(idShownOn(screen.name), std::optional(shown));
+
+        m_catalog.server.release(m_catalog.path(next));
+        QTRY_COMPARE(model().lastWallpaperID(), std::optional(next.id));
+        for (const Screen &screen : threeScreens)
+            QCOMPARE(idShownOn(screen.name), std::optional(next.id));
     }
 
     void automaticWallpaperSetsAtOnce()
@@ -239,12 +283,13 @@ private Q_SLOTS:
     {
         model().setPerDisplay(true);
         const Painting next = *model().choosePicture(1);
-        m_catalog.server.reply(m_catalog.path(next), {200, "image/jpeg", ServedCatalog::jpeg(ServedCatalog::plain(Qt::white)), 300});
+        m_catalog.server.reply(m_catalog.path(next), held(next));
         showPicture();
         model().setWallpaper();
         finish(model().turnWallpaperOff());
         QTRY_VERIFY(m_catalog.requestsFor(next) > 0);
-        QTest::qWait(600); // the slow picture has come and its set has given up
+        m_catalog.server.release(m_catalog.path(next));
+        QTRY_VERIFY(settled()); // the slow picture has come and its set has given up
         QVERIFY(!model().wallpaperActive());
         for (const Screen &screen : threeScreens)
             QVERIFY(!idShownOn(screen.name).has_value());

@@ -190,7 +190,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typedCity");
         QTest::addColumn<QString>("expectedPlace");
         QTest::addColumn<QString>("expectedStatus");
-        QTest::newRow("no typed city") << "" << "" << WeatherModel::locationOffStatus;
+        QTest::newRow("no typed city") << "" << ""
+                                       << "Turn on location services for Pelmora in this computer's privacy settings, "
+                                          "or type your city in Pelmora's Settings.";
         QTest::newRow("blank typed city") << " \t " << "" << WeatherModel::locationOffStatus;
         QTest::newRow("unknown city") << "Atlantis" << "" << WeatherModel::locationOffStatus;
         QTest::newRow("city without locality") << "  Saint-Malo\t" << "Saint-Malo" << "";
@@ -221,8 +223,7 @@ private Q_SLOTS:
         WeatherModel model(*m_fakes.stored);
         m_fakes.location->answer(berlin);
         QTRY_COMPARE(model.status(), QString());
-        m_fakes.location->fail();
-        QTest::qWait(50);
+        m_fakes.location->fail(); // answered at once: the known place stays
         QVERIFY(m_fakes.geocoder->geocodedTexts.isEmpty());
         QCOMPARE(model.location(), std::optional(berlin));
         QCOMPARE(weatherRequests(), 2);
@@ -247,7 +248,6 @@ private Q_SLOTS:
 
         m_fakes.location->answer(berlin);
         finish(model.timerFired()); // nothing known yet: nothing fetched
-        QTest::qWait(50);
         QCOMPARE(weatherRequests(), 0);
         QVERIFY(m_fakes.geocoder->reverseLookups.isEmpty());
 

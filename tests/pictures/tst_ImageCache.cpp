@@ -139,13 +139,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("error page") << 404 << QByteArray("text/html") << QByteArray("<html>Not found</html>");
-        QTest::newRow("picture under an error status") << 500 << QByteArray("image/jpeg") << jpegOfSize({800, 600});
-        QTest::newRow("redirect status with a picture") << 304 << QByteArray("image/jpeg") << jpegOfSize({800, 600});
-        QTest::newRow("not a picture") << 200 << QByteArray("text/html") << QByteArray("<html>Sign in</html>");
-        // A picture that decodes, padded past the limit: decoders ignore what follows its end.
-        QTest::newRow("larger than 64 MB") << 200 << QByteArray("image/jpeg")
-                                           << jpegOfSize({800, 600}) + QByteArray(64 * 1024 * 1024, '\0');
+        QTest::addColumn<bool>("declareLength");
+        const QByteArray picture = jpegOfSize({800, 600});
+        QTest::newRow("error page") << 404 << QByteArray("text/html") << QByteArray("<html>Not found</html>") << true;
+        QTest::newRow("picture under an error status") << 500 << QByteArray("image/jpeg") << picture << true;
+        QTest::newRow("redirect status with a picture") << 304 << QByteArray("image/jpeg") << picture << true;
+        QTest::newRow("not a picture") << 200 << QByteArray("text/html") << QByteArray("<html>Sign in</html>") << true;
+        // A whole picture, grown past the limit by comments that readers skip.
+        QTest::newRow("larger than 64 MB") << 200 << QByteArray("image/jpeg") << paddedJpeg(picture, 64 * 1024 * 1024)
+                                           << true;
+        // Without a declared length a cut connection looks like the end of the answer; the JPEG
+        // reader would fill the rest with grey, and a PNG reader may not need the end chunk.
+        QTest::newRow("JPEG cut short") << 200 << QByteArray("image/jpeg") << picture.first(picture.size() * 3 / 4)
+                                        << false;
+        QImage image(800, 600, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QTest::newRow("PNG without its end chunk") << 200 << QByteArray("image/png") << png.chopped(12) << false;
     }
 
     void failedDownloadsAreNotCached()
@@ -153,9 +166,12 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
+        QFETCH(bool, declareLength);
         const qint64 id = 100 + QTest::currentDataTag()[0];
         QFile::remove(cacheFile(id));
-        m_server->reply(QStringLiteral("/art/%1.jpg").arg(id), {status, contentType, body});
+        TestHttpServer::Reply reply{status, contentType, body};
+        reply.declareLength = declareLength;
+        m_server->reply(QStringLiteral("/art/%1.jpg").arg(id), reply);
 
         QVERIFY(finish(loadImage(work(id))).isNull());
         QVERIFY(!QFile::exists(cacheFile(id)));

@@ -3,6 +3,7 @@
 #include "FakeScreens.h"
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
+#include "model/StoredSettings.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Platform.h"
 
@@ -29,6 +30,12 @@ QUrl userPicture(const QString &name)
     return QUrl::fromLocalFile(QStringLiteral("/home/user/Pictures/") + name);
 }
 
+// A saved entry as the fake desktop's one part holds it.
+WallpaperFiles::SavedScreen savedPicture(const QUrl &picture)
+{
+    return {{{QStringLiteral("picture"), QJsonObject{{QStringLiteral("picture"), picture.toString(QUrl::FullyEncoded)}}}}, std::nullopt};
+}
+
 QStringList folderEntries()
 {
     QStringList entries = QDir(WallpaperFiles::folder()).entryList(QDir::Files);
@@ -43,6 +50,8 @@ class TestWallpaperFiles : public QObject
     Q_OBJECT
 
     Fakes m_fakes{};
+
+    StoredRecord originals() const { return m_fakes.stored->record(Keys::originalWallpapers); }
     const QList<Screen> m_three{
         {QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), 1.0},
         {QStringLiteral("HDMI-1"), QRect(1920, 0, 2560, 1440), 2.0},
@@ -72,7 +81,7 @@ class TestWallpaperFiles : public QObject
 
     bool set(qint64 id, QList<QColor> colours = {Qt::red, Qt::green, Qt::blue})
     {
-        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(id, colours)));
+        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(id, colours), originals()));
     }
 
     QString stampOfNow() const { return QString::number(m_fakes.clock->now().toSecsSinceEpoch()); }
@@ -111,10 +120,10 @@ private Q_SLOTS:
             QVERIFY(qAbs(written.pixelColor(32, 18).hue() - colours[i].hue()) < 8);
         }
         // The user's own pictures are saved under the connector names.
-        QCOMPARE(WallpaperFiles::originalWallpapers(),
-                 (QHash<QString, QString>{{QStringLiteral("DP-1"), userPicture(QStringLiteral("DP-1.jpg")).toString()},
-                                          {QStringLiteral("HDMI-1"), userPicture(QStringLiteral("HDMI-1.jpg")).toString()},
-                                          {QStringLiteral("DP-2"), userPicture(QStringLiteral("DP-2.jpg")).toString()}}));
+        QCOMPARE(WallpaperFiles::originalWallpapers(originals()),
+                 (QHash<QString, WallpaperFiles::SavedScreen>{{QStringLiteral("DP-1"), savedPicture(userPicture(QStringLiteral("DP-1.jpg")))},
+                                                              {QStringLiteral("HDMI-1"), savedPicture(userPicture(QStringLiteral("HDMI-1.jpg")))},
+                                                              {QStringLiteral("DP-2"), savedPicture(userPicture(QStringLiteral("DP-2.jpg")))}}));
         QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
     }
 
@@ -129,7 +138,7 @@ private Q_SLOTS:
                                                QStringLiteral("pelmora-8-%1-2.jpg").arg(stamp)}));
         QVERIFY(desktop().missingFiles().isEmpty());
         // Our first set was showing when the second remembered: the saved pictures are still the user's.
-        QCOMPARE(WallpaperFiles::originalWallpapers().value(QStringLiteral("HDMI-1")), userPicture(QStringLiteral("HDMI-1.jpg")).toString());
+        QCOMPARE(WallpaperFiles::originalWallpapers(originals()).value(QStringLiteral("HDMI-1")), savedPicture(userPicture(QStringLiteral("HDMI-1.jpg"))));
     }
 
     void failureOnTheSecondScreen_data()
@@ -164,6 +173,9 @@ private Q_SLOTS:
         QCOMPARE(desktop().shown(QStringLiteral("DP-2")), earlierOnThird);
         // The screens still showing the first set's files point at files that are still there.
         QVERIFY(desktop().missingFiles().isEmpty());
+        // The file the desktop did not take is gone.
+        if (!writeFails)
+            QVERIFY(!QFile::exists(WallpaperFiles::folder() + u'/' + WallpaperFiles::fileName(8, m_fakes.clock->now().toSecsSinceEpoch(), 1)));
     }
 
     void screenWithoutImageKeepsItsFile()
@@ -173,7 +185,7 @@ private Q_SLOTS:
         m_fakes.clock->advance(60s);
         QList<WallpaperFiles::ScreenImage> next = images(8, {Qt::red, Qt::green, Qt::blue});
         next[1].image = QImage();
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, next)));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, next, originals())));
         QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), earlier);
         QVERIFY(desktop().missingFiles().isEmpty());
         QCOMPARE(folderEntries().size(), 3);
@@ -181,7 +193,7 @@ private Q_SLOTS:
 
     void fewerImagesThanScreensRepeatTheFirst()
     {
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(5, {Qt::red}))));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(5, {Qt::red}), originals())));
         const QString stamp = stampOfNow();
         QCOMPARE(desktop().shown(QStringLiteral("DP-2"))->fileName(), QStringLiteral("pelmora-5-%1-2.jpg").arg(stamp));
         QCOMPARE(folderEntries().size(), 3);
@@ -190,9 +202,9 @@ private Q_SLOTS:
     void newerSetSupersedesOlder()
     {
         desktop().setDelay = 30ms;
-        auto older = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(7, {Qt::red, Qt::red, Qt::red}));
+        auto older = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(7, {Qt::red, Qt::red, Qt::red}), originals());
         m_fakes.clock->advance(5s);
-        auto newer = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(8, {Qt::blue, Qt::blue, Qt::blue}));
+        auto newer = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(8, {Qt::blue, Qt::blue, Qt::blue}), originals());
         QVERIFY(finish(std::move(newer)));
         QVERIFY(!finish(std::move(older)));
         for (const Screen &screen : m_three)
@@ -205,7 +217,7 @@ private Q_SLOTS:
         const quint64 slow = WallpaperFiles::newSet();
         QVERIFY(set(9));
         desktop().log.clear();
-        QVERIFY(!finish(WallpaperFiles::setScreenImages(slow, m_three, images(10, {Qt::red}))));
+        QVERIFY(!finish(WallpaperFiles::setScreenImages(slow, m_three, images(10, {Qt::red}), originals())));
         QCOMPARE(desktop().log, QStringList());
         QVERIFY(desktop().shown(QStringLiteral("DP-1"))->fileName().startsWith(QStringLiteral("pelmora-9-")));
     }
@@ -215,7 +227,7 @@ private Q_SLOTS:
         desktop().perScreenPictures = false;
         QList<WallpaperFiles::ScreenImage> same = images(7, {Qt::red, Qt::green, Qt::blue});
         same[1].image = solid(Qt::green, QSize(128, 72)); // the largest rendering
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, same)));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, same, originals())));
         const QString stamp = stampOfNow();
         QCOMPARE(desktop().log, (QStringList{QStringLiteral("set DP-1 pelmora-7-%1-1.jpg").arg(stamp)}));
         QCOMPARE(folderEntries(), (QStringList{QStringLiteral("pelmora-7-%1-1.jpg").arg(stamp)}));
@@ -225,7 +237,7 @@ private Q_SLOTS:
         QList<WallpaperFiles::ScreenImage> perDisplay = images(7, {Qt::red, Qt::green, Qt::blue});
         perDisplay[1].pictureId = 8;
         perDisplay[2].pictureId = 9;
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, perDisplay)));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, perDisplay, originals())));
         const QString spanned = QStringLiteral("pelmora-7-%1-spanned.jpg").arg(stampOfNow());
         QCOMPARE(desktop().log, (QStringList{QStringLiteral("span ") + spanned}));
         QCOMPARE(folderEntries(), (QStringList{spanned}));
@@ -255,14 +267,18 @@ private Q_SLOTS:
         desktop().show(QStringLiteral("DP-1"), QUrl::fromLocalFile(WallpaperFiles::folder() + QStringLiteral("/pelmora-1-2-0.jpg")));
         desktop().show(QStringLiteral("HDMI-1"), userPicture(QStringLiteral("new.jpg")));
         QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
-        finish(WallpaperFiles::rememberOriginalWallpapers());
-        QCOMPARE(WallpaperFiles::originalWallpapers(),
-                 (QHash<QString, QString>{{QStringLiteral("Gone-1"), QStringLiteral("file:///old.jpg")},
-                                          {QStringLiteral("DP-1"), QStringLiteral("file:///before.jpg")},
-                                          {QStringLiteral("HDMI-1"), userPicture(QStringLiteral("new.jpg")).toString()}}));
+        finish(WallpaperFiles::rememberOriginalWallpapers(originals()));
+        // An earlier version's entry of a screen that is not there stays as it was; that of a
+        // screen showing our file becomes the settings that show its picture.
+        QCOMPARE(WallpaperFiles::originalWallpapers(originals()),
+                 (QHash<QString, WallpaperFiles::SavedScreen>{
+                     {QStringLiteral("Gone-1"), {{}, QStringLiteral("file:///old.jpg")}},
+                     {QStringLiteral("DP-1"), savedPicture(QUrl(QStringLiteral("file:///before.jpg")))},
+                     {QStringLiteral("HDMI-1"), savedPicture(userPicture(QStringLiteral("new.jpg")))},
+                     {QStringLiteral("DP-2"), {{{QStringLiteral("picture"), QJsonObject{{QStringLiteral("picture"), QJsonValue::Null}}}}, std::nullopt}}}));
 
         m_fakes.settings->setValue(recordKey, QStringLiteral(R"({"DP-1": 3})"));
-        QVERIFY(WallpaperFiles::originalWallpapers().isEmpty());
+        QVERIFY(WallpaperFiles::originalWallpapers(originals()).isEmpty());
     }
 
     void restore_data()
@@ -281,6 +297,16 @@ private Q_SLOTS:
                                         << QStringList{"default", "b.jpg", "b.jpg"};
         QTest::newRow("not all text") << QJsonObject{{"DP-1", userPicture("a.jpg").toString()}, {"HDMI-1", 4}}
                                       << QStringList{"default", "default", "default"};
+        // As an earlier version saved it: the URL text decoded, a space standing as it is.
+        QTest::newRow("earlier record, a space") << QJsonObject{{"DP-1", "file:///home/user/Pictures/my picture.jpg"}}
+                                                 << QStringList{"my picture.jpg", "my picture.jpg", "my picture.jpg"};
+        const auto parts = [](const QJsonValue &picture) { return QJsonObject{{"picture", QJsonObject{{"picture", picture}}}}; };
+        QTest::newRow("parts") << QJsonObject{{"DP-1", parts(userPicture("a b.jpg").toString(QUrl::FullyEncoded))}, {"HDMI-1", parts(QJsonValue::Null)}}
+                               << QStringList{"a b.jpg", "default", "a b.jpg"};
+        QTest::newRow("parts and an earlier entry") << QJsonObject{{"DP-1", parts(userPicture("a.jpg").toString())}, {"DP-2", userPicture("c.jpg").toString()}}
+                                                    << QStringList{"a.jpg", "a.jpg", "c.jpg"};
+        QTest::newRow("a part of another shape") << QJsonObject{{"DP-1", QJsonObject{{"picture", "file:///a.jpg"}}}}
+                                                 << QStringList{"default", "default", "default"};
     }
 
     void restore()
@@ -289,7 +315,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         QVERIFY(set(7));
         setRecord(record);
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         for (int i = 0; i < 3; ++i) {
             const QUrl want = expected[i] == u"default" ? FakeDesktopPictures::defaultPicture() : userPicture(expected[i]);
             QCOMPARE(desktop().shown(m_three[i].name), want);
@@ -302,41 +328,84 @@ private Q_SLOTS:
     {
         showUserPictures();
         QVERIFY(set(7));
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         desktop().show(QStringLiteral("DP-1"), userPicture(QStringLiteral("chosen-since.jpg")));
         desktop().log.clear();
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(desktop().log, QStringList());
         QCOMPARE(desktop().shown(QStringLiteral("DP-1")), userPicture(QStringLiteral("chosen-since.jpg")));
         QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), userPicture(QStringLiteral("HDMI-1.jpg")));
+    }
+
+    void recordIsFullyEncoded()
+    {
+        const QUrl spaced = userPicture(QStringLiteral("my picture #1.jpg"));
+        desktop().show(QStringLiteral("DP-1"), spaced);
+        QVERIFY(set(7));
+        const QString record = m_fakes.settings->stringValue(recordKey);
+        QVERIFY2(record.contains(QStringLiteral("my%20picture%20%231.jpg")), qPrintable(record));
+        // The fake desktop takes only fully encoded URL texts back.
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(desktop().shown(QStringLiteral("DP-1")), spaced);
+    }
+
+    void aPictureSetByHandWhileRunningIsKept()
+    {
+        showUserPictures();
+        QVERIFY(set(7));
+        // The user picks a picture for DP-1; the next set saves it, not the one from before.
+        desktop().show(QStringLiteral("DP-1"), userPicture(QStringLiteral("by hand.jpg")));
+        m_fakes.clock->advance(60s);
+        QVERIFY(set(8));
+        QCOMPARE(WallpaperFiles::originalWallpapers(originals()).value(QStringLiteral("DP-1")), savedPicture(userPicture(QStringLiteral("by hand.jpg"))));
+        desktop().show(QStringLiteral("HDMI-1"), userPicture(QStringLiteral("by hand too.jpg")));
+        desktop().log.clear();
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(desktop().log, (QStringList{QStringLiteral("restore DP-1 by hand.jpg"), QStringLiteral("restore DP-2 DP-2.jpg")}));
+        QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), userPicture(QStringLiteral("by hand too.jpg")));
     }
 
     void failedRestoreKeepsTheRecord()
     {
         showUserPictures();
         QVERIFY(set(7));
-        desktop().failSetsOn.insert(QStringLiteral("HDMI-1"));
+        desktop().failRestoresOn.insert(QStringLiteral("HDMI-1"));
         desktop().failResetsOn.insert(QStringLiteral("HDMI-1"));
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(desktop().shown(QStringLiteral("DP-1")), userPicture(QStringLiteral("DP-1.jpg")));
         QVERIFY(m_fakes.settings->contains(recordKey));
 
         // Turned off again once the desktop takes pictures: only the screen left over changes.
-        desktop().failSetsOn.clear();
+        desktop().failRestoresOn.clear();
         desktop().failResetsOn.clear();
         desktop().log.clear();
-        finish(WallpaperFiles::restoreOriginalWallpapers());
-        QCOMPARE(desktop().log, (QStringList{QStringLiteral("set HDMI-1 HDMI-1.jpg")}));
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(desktop().log, (QStringList{QStringLiteral("restore HDMI-1 HDMI-1.jpg")}));
         QVERIFY(!m_fakes.settings->contains(recordKey));
+
+        // A screen whose desktop cannot be read keeps the record too.
+        QVERIFY(set(8));
+        desktop().failReadsOn.insert(QStringLiteral("DP-2"));
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(desktop().shown(QStringLiteral("DP-1")), userPicture(QStringLiteral("DP-1.jpg")));
+        QVERIFY(m_fakes.settings->contains(recordKey));
     }
 
-    void desktopThatCannotTellRestoresEveryScreen()
+    void desktopThatCannotTellGivesBackOnlyTheScreensWeSet()
     {
         desktop().canRead = false;
-        QVERIFY(set(7));
-        QVERIFY(WallpaperFiles::originalWallpapers().isEmpty());
+        const QList<WallpaperFiles::ScreenImage> red = images(7, {Qt::red});
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three.mid(0, 1), red, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three.mid(2, 1), red, originals())));
         desktop().log.clear();
-        finish(WallpaperFiles::restoreOriginalWallpapers());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(desktop().log, (QStringList{QStringLiteral("reset DP-1"), QStringLiteral("reset DP-2")}));
+        QVERIFY(!m_fakes.settings->contains(recordKey));
+
+        // An earlier version left an empty record after any set: every screen goes back.
+        m_fakes.settings->setValue(recordKey, QStringLiteral("{}"));
+        desktop().log.clear();
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(desktop().log, (QStringList{QStringLiteral("reset DP-1"), QStringLiteral("reset HDMI-1"), QStringLiteral("reset DP-2")}));
     }
 };

@@ -1,6 +1,7 @@
 #include "FakeScreens.h"
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
+#include "model/StoredSettings.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/desktops/GSettingsDesktopPictures.h"
 #include "platform/desktops/PlasmaDesktopPictures.h"
@@ -17,6 +18,7 @@
 #include <QDBusMetaType>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 using namespace std::chrono_literals;
@@ -59,9 +61,53 @@ QString gsettingsValue(const QString &schema, const QString &key)
     return QString::fromUtf8(gsettings({QStringLiteral("get"), schema, key}).output).trimmed();
 }
 
+// Whether the keyfile back-end holds a value of the user's for the key (one never set is not there).
+bool userSet(const QString &schema, const QString &key)
+{
+    QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/glib-2.0/settings/keyfile"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString group = u'[' + QString(schema).replace(u'.', u'/') + u']';
+    bool inGroup = false;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.startsWith(u'['))
+            inGroup = line == group;
+        else if (inGroup && line.startsWith(key + u'='))
+            return true;
+    }
+    return false;
+}
+
+QImage solid()
+{
+    QImage image(32, 18, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
 ProgramResult xfconf(const QStringList &arguments)
 {
     return finish(Programs::run(QStringLiteral("xfconf-query"), arguments));
+}
+
+void xfconfSet(const QString &channel, const QString &property, const QString &type, const QString &value)
+{
+    QVERIFY(xfconf({QStringLiteral("-c"), channel, QStringLiteral("-p"), property, QStringLiteral("-n"), QStringLiteral("-t"), type,
+                    QStringLiteral("-s"), value}).succeeded());
+}
+
+// A property of the desktop channel; nothing when it is not there.
+std::optional<QString> xfconfValue(const QString &property)
+{
+    const ProgramResult result = xfconf({QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-p"), property});
+    if (!result.succeeded())
+        return std::nullopt;
+    return QString::fromUtf8(result.output).chopped(1);
+}
+
+QString xfceProperty(const char *monitor, int workspace, const char *key)
+{
+    return QStringLiteral("/backdrop/screen0/monitor%1/workspace%2/%3").arg(QLatin1String(monitor)).arg(workspace).arg(QLatin1String(key));
 }
 
 // What `swaymsg -t get_config` answers.
@@ -78,6 +124,8 @@ class TestDesktopPictures : public QObject
     Q_OBJECT
 
     Fakes m_fakes{};
+
+    StoredRecord originals() const { return m_fakes.stored->record(Keys::originalWallpapers); }
     QTemporaryDir m_files;
     bool m_busUsesTestFolders = false;
     const Screen m_left{QStringLiteral("HDMI-1"), QRect(0, 0, 2560, 1440), 2.0};
@@ -234,101 +282,112 @@ private Q_SLOTS:
         QTest::newRow("MATE") << GSettingsDesktopPictures::mate();
     }
 
+    // The user's picture, written with a literal space as older tools write it, in "scaled"; on
+    // GNOME the dark style's picture never set. A set and a turn-off give exactly that back.
     void gsettingsDesktops()
     {
         QFETCH(GSettingsDesktopPictures::Keys, keys);
         const ProgramResult schemas = gsettings({QStringLiteral("list-schemas")});
         if (!schemas.succeeded() || !schemas.output.split('\n').contains(keys.schema.toUtf8()))
             QSKIP("the desktop's settings schema is not installed");
-        GSettingsDesktopPictures desktop(keys);
-        QVERIFY(!desktop.perScreen());
-        const std::optional<QUrl> before = finish(desktop.picture(m_left));
-        QVERIFY(before);
+        Platform::setDesktopPictures(std::make_unique<GSettingsDesktopPictures>(keys));
+        const QString options = QStringLiteral("picture-options");
+        const QString own = keys.pictureIsPath ? QStringLiteral("/home/user/my pictures/day.jpg")
+                                               : QStringLiteral("file:///home/user/my pictures/day.jpg");
+        QVERIFY(gsettings({QStringLiteral("set"), keys.schema, keys.picture, GSettingsDesktopPictures::stringLiteral(own)}).succeeded());
+        QVERIFY(gsettings({QStringLiteral("set"), keys.schema, options, QStringLiteral("'scaled'")}).succeeded());
 
-        const QUrl mine = file(QStringLiteral("it's a \"picture\".jpg"));
-        finish(desktop.setPicture(m_left, mine));
-        QCOMPARE(finish(desktop.picture(m_right)), std::optional(mine));
-        QCOMPARE(gsettingsValue(keys.schema, QStringLiteral("picture-options")), QStringLiteral("'zoom'"));
+        const DesktopState state = finish(Platform::desktopPictures().state(m_left));
+        QCOMPARE(state.value(keys.picture).picture, std::optional(QUrl::fromLocalFile(QStringLiteral("/home/user/my pictures/day.jpg"))));
+        QCOMPARE(state.value(keys.picture).settings, (QJsonObject{{keys.picture, own}, {options, QStringLiteral("scaled")}}));
+        if (!keys.darkPicture.isEmpty())
+            QCOMPARE(state.value(keys.darkPicture).settings.value(keys.darkPicture), QJsonValue(QJsonValue::Null));
+
+        const QList<Screen> screens = m_fakes.screens->screens;
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, solid()}, {7, solid()}}, originals())));
+        QVERIFY(gsettingsValue(keys.schema, keys.picture).contains(QStringLiteral("/Pelmora/Wallpaper/pelmora-7-")));
+        QCOMPARE(gsettingsValue(keys.schema, options), QStringLiteral("'zoom'"));
         if (!keys.darkPicture.isEmpty())
             QCOMPARE(gsettingsValue(keys.schema, keys.darkPicture), gsettingsValue(keys.schema, keys.picture));
-
-        finish(desktop.setSpanned(file(QStringLiteral("spanned.jpg"))));
-        QCOMPARE(finish(desktop.picture(m_left))->fileName(), QStringLiteral("spanned.jpg"));
-        QCOMPARE(gsettingsValue(keys.schema, QStringLiteral("picture-options")), QStringLiteral("'spanned'"));
-
-        finish(desktop.resetPicture(m_left));
-        QCOMPARE(finish(desktop.picture(m_left)), before);
-        QVERIFY(gsettings({QStringLiteral("list-recursively"), keys.schema}).output.contains("picture-options 'zoom'"));
-    }
-
-    void gnomeDarkStyleShowsTheDarkPicture()
-    {
-        GSettingsDesktopPictures desktop(GSettingsDesktopPictures::gnome());
-        const QString schema = QStringLiteral("org.gnome.desktop.background");
-        if (!gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), QStringLiteral("'file:///dark.png'")}).succeeded())
-            QSKIP("GNOME's settings schema is not installed");
-        gsettings({QStringLiteral("set"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), QStringLiteral("'prefer-dark'")});
-        QCOMPARE(finish(desktop.picture(m_left)), std::optional(QUrl(QStringLiteral("file:///dark.png"))));
-    }
-
-    void gnomeWallpaperAndRestore()
-    {
-        const QString schema = QStringLiteral("org.gnome.desktop.background");
-        if (!gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri"), QStringLiteral("'file:///home/user/own.jpg'")}).succeeded())
-            QSKIP("GNOME's settings schema is not installed");
-        Platform::setDesktopPictures(DesktopPictures::create(Desktop::Gnome));
-        QImage image(32, 18, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        const QList<Screen> screens = m_fakes.screens->screens;
-
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, image}, {7, image}})));
-        QVERIFY(gsettingsValue(schema, QStringLiteral("picture-uri")).contains(QStringLiteral("/Pelmora/Wallpaper/pelmora-7-")));
         QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, solid()}, {8, solid()}}, originals())));
+        QVERIFY(gsettingsValue(keys.schema, keys.picture).endsWith(QStringLiteral("-spanned.jpg'")));
+        QCOMPARE(gsettingsValue(keys.schema, options), QStringLiteral("'spanned'"));
 
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, image}, {8, image}})));
-        QVERIFY(gsettingsValue(schema, QStringLiteral("picture-uri")).endsWith(QStringLiteral("-spanned.jpg'")));
-        QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-options")), QStringLiteral("'spanned'"));
-
-        finish(WallpaperFiles::restoreOriginalWallpapers());
-        QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri")), QStringLiteral("'file:///home/user/own.jpg'"));
-        QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri-dark")), QStringLiteral("'file:///home/user/own.jpg'"));
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(gsettingsValue(keys.schema, keys.picture), GSettingsDesktopPictures::stringLiteral(own));
+        QCOMPARE(gsettingsValue(keys.schema, options), QStringLiteral("'scaled'"));
+        if (!keys.darkPicture.isEmpty())
+            QVERIFY(!userSet(keys.schema, keys.darkPicture));
         QVERIFY(!m_fakes.settings->contains(QStringLiteral("originalWallpapers")));
     }
 
-    void xfce()
+    // Each style's own picture comes back; the placing, never set, is reset rather than written.
+    void gnomeBothStylesAndUnsetOptions()
+    {
+        const QString schema = QStringLiteral("org.gnome.desktop.background");
+        const QString day = QStringLiteral("'file:///home/user/day.jpg'");
+        const QString night = QStringLiteral("'file:///home/user/night%20sky.jpg'");
+        if (!gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri"), day}).succeeded())
+            QSKIP("GNOME's settings schema is not installed");
+        gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), night});
+        Platform::setDesktopPictures(DesktopPictures::create(Desktop::Gnome));
+
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{7, solid()}}, originals())));
+        QVERIFY(userSet(schema, QStringLiteral("picture-options")));
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri")), day);
+        QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri-dark")), night);
+        QVERIFY(!userSet(schema, QStringLiteral("picture-options")));
+
+        // The user picks a light picture by hand while ours shows: it stays, the dark one goes back.
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{8, solid()}}, originals())));
+        gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri"), QStringLiteral("'file:///home/user/by-hand.jpg'")});
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri")), QStringLiteral("'file:///home/user/by-hand.jpg'"));
+        QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri-dark")), night);
+    }
+
+    // Three workspaces with a picture each on HDMI-1, nothing set on DP-1; the user changes one
+    // workspace by hand while ours shows.
+    void xfceWorkspaces()
     {
         if (!m_busUsesTestFolders)
             QSKIP("no private session bus that starts xfconfd in the test's folders");
         const ProgramResult probe = xfconf({QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-l")});
         if (!probe.succeeded())
             QSKIP("xfconf-query does not run here (it needs xfconf, libxfconf-0-3 and a session bus)");
-        XfceDesktopPictures desktop;
-        QCOMPARE(finish(desktop.picture(m_left)), std::nullopt);
+        Platform::setDesktopPictures(std::make_unique<XfceDesktopPictures>());
+        xfconfSet(QStringLiteral("xfce4-desktop"), QStringLiteral("/backdrop/single-workspace-mode"), QStringLiteral("bool"), QStringLiteral("false"));
+        xfconfSet(QStringLiteral("xfwm4"), QStringLiteral("/general/workspace_count"), QStringLiteral("int"), QStringLiteral("3"));
+        xfconfSet(QStringLiteral("xfce4-desktop"), xfceProperty("HDMI-1", 0, "last-image"), QStringLiteral("string"), QStringLiteral("/home/user/my pictures/a.jpg"));
+        xfconfSet(QStringLiteral("xfce4-desktop"), xfceProperty("HDMI-1", 0, "image-style"), QStringLiteral("int"), QStringLiteral("1"));
+        xfconfSet(QStringLiteral("xfce4-desktop"), xfceProperty("HDMI-1", 1, "last-image"), QStringLiteral("string"), QStringLiteral("/home/user/b.jpg"));
 
-        const QUrl mine = file(QStringLiteral("xfce picture.jpg"));
-        finish(desktop.setPicture(m_left, mine));
-        QCOMPARE(finish(desktop.picture(m_left)), std::optional(mine));
-        QCOMPARE(finish(desktop.picture(m_right)), std::nullopt);
-        const QString base = QStringLiteral("/backdrop/screen0/monitorHDMI-1/workspace0/");
-        QCOMPARE(xfconf({QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-p"), base + QStringLiteral("image-style")}).output,
-                 QByteArray("5\n"));
+        const DesktopState state = finish(Platform::desktopPictures().state(m_left));
+        QCOMPARE(state.keys(), (QStringList{"workspace0", "workspace1", "workspace2"}));
+        QCOMPARE(state.value(QStringLiteral("workspace0")).picture, std::optional(QUrl::fromLocalFile(QStringLiteral("/home/user/my pictures/a.jpg"))));
+        QCOMPARE(state.value(QStringLiteral("workspace1")).settings, (QJsonObject{{"last-image", "/home/user/b.jpg"}, {"image-style", QJsonValue::Null}}));
 
-        // A picture per workspace: every workspace gets it.
-        xfconf({QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-p"), QStringLiteral("/backdrop/single-workspace-mode"),
-                QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("bool"), QStringLiteral("-s"), QStringLiteral("false")});
-        xfconf({QStringLiteral("-c"), QStringLiteral("xfwm4"), QStringLiteral("-p"), QStringLiteral("/general/workspace_count"),
-                QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("int"), QStringLiteral("-s"), QStringLiteral("2")});
-        finish(desktop.setPicture(m_right, mine));
-        for (const char *workspace : {"workspace0", "workspace1"}) {
-            const ProgramResult image = xfconf({QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-p"),
-                                                QStringLiteral("/backdrop/screen0/monitorDP-1/%1/last-image").arg(QLatin1String(workspace))});
-            QCOMPARE(image.output.trimmed(), mine.toLocalFile().toUtf8());
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{7, solid()}}, originals())));
+        for (const char *monitor : {"HDMI-1", "DP-1"}) {
+            for (int workspace = 0; workspace < 3; ++workspace) {
+                QVERIFY(xfconfValue(xfceProperty(monitor, workspace, "last-image"))->contains(QStringLiteral("/Pelmora/Wallpaper/pelmora-7-")));
+                QCOMPARE(xfconfValue(xfceProperty(monitor, workspace, "image-style")), std::optional(QStringLiteral("5")));
+            }
         }
+        xfconfSet(QStringLiteral("xfce4-desktop"), xfceProperty("HDMI-1", 1, "last-image"), QStringLiteral("string"), QStringLiteral("/home/user/by hand.jpg"));
 
-        finish(desktop.resetPicture(m_right));
-        QCOMPARE(finish(desktop.picture(m_right)), std::nullopt);
-        QVERIFY(!xfconf({QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-p"),
-                         QStringLiteral("/backdrop/screen0/monitorDP-1/workspace1/last-image")}).succeeded());
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(xfconfValue(xfceProperty("HDMI-1", 0, "last-image")), std::optional(QStringLiteral("/home/user/my pictures/a.jpg")));
+        QCOMPARE(xfconfValue(xfceProperty("HDMI-1", 0, "image-style")), std::optional(QStringLiteral("1")));
+        QCOMPARE(xfconfValue(xfceProperty("HDMI-1", 1, "last-image")), std::optional(QStringLiteral("/home/user/by hand.jpg")));
+        for (const char *key : {"last-image", "image-style"}) {
+            QCOMPARE(xfconfValue(xfceProperty("HDMI-1", 2, key)), std::nullopt);
+            for (int workspace = 0; workspace < 3; ++workspace)
+                QCOMPARE(xfconfValue(xfceProperty("DP-1", workspace, key)), std::nullopt);
+        }
+        QVERIFY(!m_fakes.settings->contains(QStringLiteral("originalWallpapers")));
     }
 
     void plasmaScripts()
@@ -351,17 +410,26 @@ private Q_SLOTS:
         QVERIFY(set.contains(QStringLiteral("d.writeConfig(\"Image\", \"file:///tmp/a%20%22b%22.jpg\");")));
         QVERIFY(set.contains(QStringLiteral("d.writeConfig(\"FillMode\", 2);")));
 
-        shell.answer = QStringLiteral("file:///home/user/Pictures/sea.jpg\n");
-        QCOMPARE(finish(desktop.picture(m_left)), std::optional(QUrl(QStringLiteral("file:///home/user/Pictures/sea.jpg"))));
+        // A plain colour shows no picture; the image wallpaper's settings are kept all the same.
+        shell.answer = QString::fromUtf8(QJsonDocument(QJsonObject{{"wallpaperPlugin", "org.kde.color"}, {"Image", "file:///home/user/sea.jpg"}, {"FillMode", QJsonValue::Null}}).toJson());
+        DesktopState state = finish(desktop.state(m_left));
         QVERIFY(shell.scripts.last().contains(QStringLiteral("var d = desktopForScreen(ids[0]);")));
-        QVERIFY(shell.scripts.last().contains(QStringLiteral("print(d.readConfig(\"Image\"));")));
+        QCOMPARE(state.value(QStringLiteral("wallpaper")).picture, std::nullopt);
+        QCOMPARE(state.value(QStringLiteral("wallpaper")).settings,
+                 (QJsonObject{{"wallpaperPlugin", "org.kde.color"}, {"Image", "file:///home/user/sea.jpg"}, {"FillMode", QJsonValue::Null}}));
+        shell.answer = QString::fromUtf8(QJsonDocument(QJsonObject{{"wallpaperPlugin", "org.kde.image"}, {"Image", "/home/user/sea.jpg"}, {"FillMode", "1"}}).toJson());
+        state = finish(desktop.state(m_left));
+        QCOMPARE(state.value(QStringLiteral("wallpaper")).picture, std::optional(QUrl::fromLocalFile(QStringLiteral("/home/user/sea.jpg"))));
 
-        finish(desktop.resetPicture(m_left));
-        QVERIFY(shell.scripts.last().contains(QStringLiteral("d.writeConfig(\"Image\", \"\");")));
+        finish(desktop.restore(m_left, {{QStringLiteral("wallpaper"), state.value(QStringLiteral("wallpaper")).settings}}));
+        QVERIFY(shell.scripts.last().contains(QStringLiteral("d.writeConfig(\"Image\", \"/home/user/sea.jpg\");\nd.writeConfig(\"FillMode\", 1);")));
+        finish(desktop.restore(m_left, {{QStringLiteral("wallpaper"), QJsonObject()}}));
+        QVERIFY(shell.scripts.last().contains(QStringLiteral("d.wallpaperPlugin = \"org.kde.image\";")));
+        QVERIFY(shell.scripts.last().contains(QStringLiteral("d.writeConfig(\"Image\", \"\");\nd.writeConfig(\"FillMode\", 2);")));
 
         shell.fail = true;
         QVERIFY_THROWS_EXCEPTION(DesktopError, finish(desktop.setPicture(m_left, QUrl::fromLocalFile(QStringLiteral("/tmp/x.jpg")))));
-        QCOMPARE(finish(desktop.picture(m_left)), std::nullopt);
+        QVERIFY_THROWS_EXCEPTION(DesktopError, finish(desktop.state(m_left)));
 
         bus.unregisterService(QStringLiteral("org.kde.plasmashell"));
         QVERIFY_THROWS_EXCEPTION(DesktopError, finish(desktop.setPicture(m_left, QUrl::fromLocalFile(QStringLiteral("/tmp/x.jpg")))));
@@ -380,8 +448,9 @@ private Q_SLOTS:
         QVERIFY(!desktop.readsBack());
         const QUrl mine = file(QStringLiteral("sway picture.jpg"));
         finish(desktop.setPicture(m_right, mine));
-        finish(desktop.resetPicture(m_right));
-        finish(desktop.resetPicture(m_left));
+        const QMap<QString, QJsonObject> output{{QStringLiteral("output"), QJsonObject()}};
+        finish(desktop.restore(m_right, output));
+        finish(desktop.restore(m_left, output));
         QVERIFY_THROWS_EXCEPTION(DesktopError, finish(desktop.setPicture(m_left, file(QStringLiteral("$(touch x).jpg")))));
         QCOMPARE(calls(record), (QList<QStringList>{
                                     {"-t", "get_outputs"},
@@ -401,25 +470,21 @@ private Q_SLOTS:
         QCOMPARE(SwayDesktopPictures::configuredBackground(QStringLiteral("output HDMI-1 mode 1920x1080\n"), QStringLiteral("HDMI-1")), std::nullopt);
     }
 
-    void xwallpaperCommands()
-    {
-        const QString record = standIn(QStringLiteral("xwallpaper"));
-        X11DesktopPictures desktop(X11DesktopPictures::Tool::Xwallpaper);
-        QVERIFY(!desktop.readsBack());
-        const QUrl mine = file(QStringLiteral("x picture.jpg"));
-        finish(desktop.setPicture(m_left, mine));
-        finish(desktop.resetPicture(m_left));
-        QCOMPARE(calls(record), (QList<QStringList>{{"--output", "HDMI-1", "--zoom", mine.toLocalFile()}, {"--clear"}}));
-    }
-
     void fehbgAndMonitorLists()
     {
         // Older feh quotes a quote as '\'', newer as '"'"'.
-        QCOMPARE(X11DesktopPictures::fehbgFiles(QStringLiteral("#!/bin/sh\nfeh --no-fehbg --bg-fill '/a/one.jpg' '/b/it'\\''s two.png' \n")),
-                 (QStringList{"/a/one.jpg", "/b/it's two.png"}));
-        QCOMPARE(X11DesktopPictures::fehbgFiles(QStringLiteral("#!/bin/sh\n/usr/bin/feh --no-fehbg --bg-fill '/b/it'\"'\"'s.png' '/c/$x.png'\n")),
-                 (QStringList{"/b/it's.png", "/c/$x.png"}));
-        QCOMPARE(X11DesktopPictures::fehbgFiles(QStringLiteral("#!/bin/sh\n")), QStringList());
+        QCOMPARE(X11DesktopPictures::fehbgArguments(QStringLiteral("#!/bin/sh\nfeh --no-fehbg --bg-fill '/a/one.jpg' '/b/it'\\''s two.png' \n")),
+                 (QStringList{"--no-fehbg", "--bg-fill", "/a/one.jpg", "/b/it's two.png"}));
+        QCOMPARE(X11DesktopPictures::fehbgArguments(QStringLiteral("#!/bin/sh\n/usr/bin/feh --no-fehbg --bg-fill '/b/it'\"'\"'s.png' '/c/$x.png'\n")),
+                 (QStringList{"--no-fehbg", "--bg-fill", "/b/it's.png", "/c/$x.png"}));
+        QCOMPARE(X11DesktopPictures::fehbgArguments(QStringLiteral("#!/bin/sh\n")), std::nullopt);
+        // feh gives its files out in turn; an option's value is no file; without Xinerama the first covers all.
+        const QStringList centred{"--no-fehbg", "--bg-center", "--image-bg", "black", "/a.jpg", "/b.jpg"};
+        QCOMPARE(X11DesktopPictures::filesPerMonitor(centred, 3), (QStringList{"/a.jpg", "/b.jpg", "/a.jpg"}));
+        QCOMPARE(X11DesktopPictures::filesPerMonitor(centred + QStringList{"--no-xinerama"}, 2), (QStringList{"/a.jpg", "/a.jpg"}));
+        QCOMPARE(X11DesktopPictures::filesPerMonitor({"--bg-fill"}, 2), (QStringList{"", ""}));
+        QCOMPARE(X11DesktopPictures::connectedOutputs(QStringLiteral("Screen 0: minimum 8 x 8\nHDMI-1 connected primary 1920x1080+0+0 (normal) 527mm x 296mm\n   1920x1080 60.00*+\nDP-2 disconnected (normal)\nDP-1 connected 2560x1440+1920+0\n")),
+                 (QStringList{"HDMI-1", "DP-1"}));
         QCOMPARE(X11DesktopPictures::listedMonitors(QStringLiteral("Monitors: 2\n 0: +*DP-1 1920/527x1080/296+0+0  DP-1\n 1: +HDMI-1 2560/597x1440/336+1920+0  HDMI-1\n")),
                  (QStringList{"DP-1", "HDMI-1"}));
     }

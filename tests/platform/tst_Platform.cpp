@@ -111,7 +111,7 @@ private Q_SLOTS:
             finish(Http::get(stalled, {200ms, {}}));
             QFAIL("a stalled transfer must fail");
         } catch (const NetworkError &e) {
-            QCOMPARE(e.kind(), NetworkError::Kind::Transport);
+            QCOMPARE(e.kind(), NetworkError::Kind::TimedOut);
             QVERIFY(!QString::fromUtf8(e.what()).contains(u"secret-key"));
         }
 

@@ -68,12 +68,19 @@ QStringList FakeDesktopPictures::missingFiles() const
     return missing;
 }
 
-QCoro::Task<std::optional<QUrl>> FakeDesktopPictures::picture(Screen screen)
+QCoro::Task<DesktopState> FakeDesktopPictures::state(Screen screen)
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!canRead)
-        co_return std::nullopt;
-    co_return shown(screen.name);
+    if (failReadsOn.contains(screen.name))
+        throw DesktopError("the fake desktop cannot tell");
+    DesktopPart part;
+    if (canRead) {
+        part.picture = shown(screen.name);
+        part.settings.insert(pictureKey, part.picture ? QJsonValue(part.picture->toString(QUrl::FullyEncoded)) : QJsonValue(QJsonValue::Null));
+    }
+    DesktopState state;
+    state.insert(pictureKey, part);
+    co_return state;
 }
 
 QCoro::Task<> FakeDesktopPictures::setPicture(Screen screen, QUrl file)
@@ -85,13 +92,29 @@ QCoro::Task<> FakeDesktopPictures::setPicture(Screen screen, QUrl file)
     show(screen.name, file);
 }
 
-QCoro::Task<> FakeDesktopPictures::resetPicture(Screen screen)
+QCoro::Task<> FakeDesktopPictures::restore(Screen screen, QMap<QString, QJsonObject> parts)
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    log.append(u"reset %1"_s.arg(screen.name));
-    if (failResetsOn.contains(screen.name))
+    if (!parts.contains(pictureKey))
+        co_return;
+    const QJsonValue picture = parts.value(pictureKey).value(pictureKey);
+    if (!picture.isString()) {
+        log.append(u"reset %1"_s.arg(screen.name));
+        if (failResetsOn.contains(screen.name))
+            throw DesktopError("the fake desktop refuses this screen");
+        show(screen.name, defaultPicture());
+        co_return;
+    }
+    const QUrl url(picture.toString(), QUrl::StrictMode);
+    log.append(u"restore %1 %2"_s.arg(screen.name, url.fileName()));
+    if (failRestoresOn.contains(screen.name) || !url.isValid())
         throw DesktopError("the fake desktop refuses this screen");
-    show(screen.name, defaultPicture());
+    show(screen.name, url);
+}
+
+QJsonObject FakeDesktopPictures::settingsShowing(const QString &, const QUrl &picture) const
+{
+    return {{pictureKey, picture.toString(QUrl::FullyEncoded)}};
 }
 
 QCoro::Task<> FakeDesktopPictures::setSpanned(QUrl file)

@@ -17,10 +17,13 @@ public:
 
     bool perScreen() const override { return perScreenPictures; }
     bool readsBack() const override { return canRead; }
-    QCoro::Task<std::optional<QUrl>> picture(Screen screen) override;
+    // One part, "picture", whose one setting is the picture's URL text (null before anything
+    // was set); without `canRead`, no picture and no settings.
+    QCoro::Task<DesktopState> state(Screen screen) override;
     QCoro::Task<> setPicture(Screen screen, QUrl file) override;
-    QCoro::Task<> resetPicture(Screen screen) override;
     QCoro::Task<> setSpanned(QUrl file) override;
+    QCoro::Task<> restore(Screen screen, QMap<QString, QJsonObject> parts) override;
+    QJsonObject settingsShowing(const QString &part, const QUrl &picture) const override;
 
     // What a screen shows; defaultPicture after a reset, nothing before anything was set.
     std::optional<QUrl> shown(const QString &screenName) const;
@@ -32,15 +35,20 @@ public:
 
     bool perScreenPictures = true;
     bool canRead = true;
-    QSet<QString> failSetsOn;   // screen names whose sets fail
-    QSet<QString> failResetsOn; // screen names whose resets fail
+    QSet<QString> failSetsOn;     // screen names whose sets fail
+    QSet<QString> failRestoresOn; // screen names where giving a picture back fails
+    QSet<QString> failResetsOn;   // screen names where going back to the default fails
+    QSet<QString> failReadsOn;    // screen names whose state cannot be read
     std::chrono::milliseconds setDelay{0};
-    QStringList log; // "set DP-1 <file name>", "reset DP-1", "span <file name>"
+    // "set DP-1 <file name>", "restore DP-1 <file name>", "reset DP-1", "span <file name>"
+    QStringList log;
 
 private:
     QHash<QString, QUrl> load() const;
     void save(const QHash<QString, QUrl> &pictures) const;
     QString key(const QString &screenName) const;
+
+    static inline const QString pictureKey = QStringLiteral("picture");
 
     QString m_stateFile;
 };

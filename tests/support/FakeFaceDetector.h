@@ -5,21 +5,24 @@
 #include <QSemaphore>
 
 #include <atomic>
+#include <functional>
 
-// Scripted faces. With a gate, each detection waits for one release of it, so that a test decides
-// when a result arrives.
+// Scripted faces: the same for every picture, or found by a function of the picture. With a gate,
+// each detection waits for one release of it, so that a test decides when a result arrives.
 class FakeFaceDetector : public FaceDetector
 {
 public:
-    QList<DetectedFace> detect(const QImage &) override
+    QList<DetectedFace> detect(const QImage &image) override
     {
         if (gate)
             gate->acquire();
         ++detections;
-        return faces;
+        return facesIn ? facesIn(image) : faces;
     }
 
     QList<DetectedFace> faces;
+    // Called on worker threads.
+    std::function<QList<DetectedFace>(const QImage &)> facesIn;
     QSemaphore *gate = nullptr;
     std::atomic<int> detections = 0;
 };

@@ -7,8 +7,10 @@
 #include "FakeLocationSource.h"
 #include "FakeNotificationCenter.h"
 #include "FakeScreens.h"
+#include "FakeWindowSystem.h"
 #include "MemorySettingsStore.h"
 #include "model/StoredSettings.h"
+#include "platform/PackagedData.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -29,12 +31,13 @@ Fakes installFakes()
     const QString desktopState = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/fake-desktop.json");
     QFile::remove(desktopState);
     auto desktop = std::make_unique<FakeDesktopPictures>(desktopState);
+    auto windows = std::make_unique<FakeWindowSystem>();
     // One set of stored settings per set of fakes; the previous one may still be referenced by
     // objects a test left behind, so it is kept until the next set replaces it.
     static std::unique_ptr<StoredSettings> stored;
     stored = std::make_unique<StoredSettings>(*settings);
     Fakes fakes{settings.get(),      stored.get(),       clock.get(),   location.get(), geocoder.get(),
-                notifications.get(), faceDetector.get(), screens.get(), desktop.get()};
+                notifications.get(), faceDetector.get(), screens.get(), desktop.get(), windows.get()};
     Platform::setSettings(std::move(settings));
     Platform::setClock(std::move(clock));
     Platform::setLocation(std::move(location));
@@ -43,6 +46,9 @@ Fakes installFakes()
     Platform::setFaceDetector(std::move(faceDetector));
     Platform::setScreens(std::move(screens));
     Platform::setDesktopPictures(std::move(desktop));
+    Platform::setWindowSystem(std::move(windows));
+    // No packaged values: a key packaged with a developer's build never reaches a test.
+    Platform::setPackagedData(std::make_unique<PackagedData>(qEnvironmentVariable("XDG_STATE_HOME") + u"/no-packaged-data"_qs));
     // Every online service points at a closed local port until a test serves it, so that no test
     // can reach the real service by accident.
     for (const char *key : {"forecastBaseURL", "commercialForecastBaseURL", "geocodingBaseURL",
@@ -53,6 +59,7 @@ Fakes installFakes()
 
 void prepareTestEnvironment()
 {
+    Platform::requireInstalledServices();
     static QTemporaryDir home;
     const QByteArray root = home.path().toUtf8();
     qputenv("HOME", root);
@@ -83,4 +90,14 @@ QByteArray fixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     return file.readAll();
+}
+
+QByteArray paddedJpeg(const QByteArray &jpeg, qsizetype size)
+{
+    // Each segment holds its marker, a 16-bit length that counts itself, and at most 65533 bytes.
+    const QByteArray comment = QByteArray("\xFF\xFE\xFF\xFF", 4) + QByteArray(65533, 'x');
+    QByteArray padding;
+    while (jpeg.size() + padding.size() <= size)
+        padding += comment;
+    return jpeg.left(2) + padding + jpeg.mid(2);
 }

@@ -16,6 +16,7 @@ class FakeGeocoder;
 class FakeLocationSource;
 class FakeNotificationCenter;
 class FakeScreens;
+class FakeWindowSystem;
 class MemorySettingsStore;
 class StoredSettings;
 
@@ -32,6 +33,7 @@ struct Fakes
     FakeFaceDetector *faceDetector;
     FakeScreens *screens;
     FakeDesktopPictures *desktop; // starts with no pictures, one per screen
+    FakeWindowSystem *windows;
 };
 
 Fakes installFakes();
@@ -45,6 +47,10 @@ void setLocalTimeZone(const char *zone);
 
 // The contents of a file in tests/fixtures.
 QByteArray fixture(const QString &name);
+
+// The JPEG grown past `size` bytes by comment segments after its start marker, which readers
+// skip: a complete picture of any length.
+QByteArray paddedJpeg(const QByteArray &jpeg, qsizetype size);
 
 // Runs a task to its end in a nested event loop and hands back its value, or rethrows what it
 // threw (QCoro's own waitFor never returns from a task that throws).

@@ -5,6 +5,7 @@
 #include "views/BigClock.h"
 #include "views/BigTemp.h"
 #include "display/Colors.h"
+#include "display/LocaleSource.h"
 #include "views/Fonts.h"
 #include "views/MonospacedDigits.h"
 #include "views/SubtleBrandIcon.h"
@@ -88,11 +89,11 @@ private Q_SLOTS:
     }
 
     void init() { m_fakes = installFakes(); }
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { LocaleSource::setCurrent(LocaleSource(LocaleSource::Variables())); }
 
     void bigTempKeepsItsWidth()
     {
-        QLocale::setDefault(QLocale(u"en_GB"_qs));
+        LocaleSource::setCurrent(LocaleSource({{u"LANG"_qs, u"en_GB"_qs}}));
         BigTemp ones(11, 100, QFont::Medium);
         BigTemp eights(88, 100, QFont::Medium);
         QCOMPARE(ones.sizeHint(), eights.sizeHint());
@@ -104,7 +105,7 @@ private Q_SLOTS:
 
     void bigTempRaisesASmallDegreeSign()
     {
-        QLocale::setDefault(QLocale(u"en_GB"_qs));
+        LocaleSource::setCurrent(LocaleSource({{u"LANG"_qs, u"en_GB"_qs}}));
         BigTemp reading(21, 100, QFont::Medium);
         const QImage image = render(reading);
         const int numberWidth = int(std::ceil(MonospacedDigits::width(u"21"_qs, digitFont(100, QFont::Medium))));
@@ -120,7 +121,7 @@ private Q_SLOTS:
 
     void bigClockOn24HourClock()
     {
-        QLocale::setDefault(QLocale(u"en_GB"_qs));
+        LocaleSource::setCurrent(LocaleSource({{u"LANG"_qs, u"en_GB"_qs}}));
         BigClock clock(quarterPastThree, 100);
         const int digitsWidth = int(std::ceil(MonospacedDigits::width(u"15:05"_qs, digitFont(100, QFont::Medium))));
         QCOMPARE(clock.sizeHint().width(), digitsWidth);
@@ -129,7 +130,7 @@ private Q_SLOTS:
 
     void bigClockOn12HourClock()
     {
-        QLocale::setDefault(QLocale(u"en_US"_qs));
+        LocaleSource::setCurrent(LocaleSource({{u"LANG"_qs, u"en_US"_qs}}));
         BigClock clock(quarterPastThree, 100);
         QCOMPARE(clock.accessibleName(), u"3:05\u202FPM"_qs);
         const int digitsWidth = int(std::ceil(MonospacedDigits::width(u"3:05"_qs, digitFont(100, QFont::Medium))));

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "model/StoredSettings.h"
 #include "display/Colors.h"
+#include "display/LocaleSource.h"
 #include "views/Fonts.h"
 #include "views/MinuteTicker.h"
 #include "views/WorldClocks.h"
@@ -114,10 +115,10 @@ private Q_SLOTS:
     {
         m_fakes = installFakes();
         m_fakes.clock->set(QDateTime(QDate(2026, 1, 15), QTime(15, 5), Qt::UTC));
-        QLocale::setDefault(QLocale(u"en_US"_qs));
+        LocaleSource::setCurrent(LocaleSource({{u"LANG"_qs, u"en_US"_qs}}));
     }
 
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { LocaleSource::setCurrent(LocaleSource(LocaleSource::Variables())); }
 
     void rows_data()
     {
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(losAngeles, u"clockOffset"_qs), u"Today, -8 h"_qs);
 
         // No marker to set apart on a 24-hour clock.
-        QLocale::setDefault(QLocale(u"en_GB"_qs));
+        LocaleSource::setCurrent(LocaleSource({{u"LANG"_qs, u"en_GB"_qs}}));
         Q_EMIT MinuteTicker::shared().minuteStarted();
         QCOMPARE(timeText(newYork).text, u"10:05"_qs);
         QVERIFY(timeText(newYork).markers.isEmpty());
@@ -252,10 +253,12 @@ private Q_SLOTS:
         QSignalSpy lateTicks(&later, &MinuteTicker::minuteStarted);
 
         QVERIFY(ticks.wait(2000));
-        // Aimed at the next minute now, a whole minute away.
-        QTest::qWait(300);
         QCOMPARE(ticks.size(), 1);
         QCOMPARE(lateTicks.size(), 0);
+        // Aimed at the next minute now, a whole minute away; the other still half a minute.
+        const auto remaining = [](const MinuteTicker &ticker) { return ticker.findChild<QTimer *>()->remainingTime(); };
+        QVERIFY(remaining(soon) > 59'000);
+        QVERIFY(remaining(later) > 28'000 && remaining(later) <= 30'000);
     }
 };
 

@@ -173,6 +173,8 @@ private Q_SLOTS:
             << xmlReply(fixture(QStringLiteral("radar-capabilities.xml")))
             << QStringList{"2026-06-15T11:30:00.000Z", "2026-06-15T11:40:00.000Z", "2026-06-15T11:50:00.000Z"};
         QTest::newRow("empty pieces dropped") << xmlReply(capabilities(",a,,b,")) << QStringList{"a", "b"};
+        QTest::newRow("pieces of white space dropped")
+            << xmlReply(capabilities("a, \n ,b, ")) << QStringList{"a", "b"};
         QTest::newRow("no closing tag") << xmlReply("<Dimension name=\"time\">a,b") << QStringList();
         QTest::newRow("no end of the opening tag") << xmlReply("<Layer><Dimension name=\"time\"") << QStringList();
         QTest::newRow("no Dimension") << xmlReply("<WMS_Capabilities/>") << QStringList();
@@ -375,8 +377,8 @@ private Q_SLOTS:
             QCOMPARE(e.kind(), NetworkError::Kind::BadServerResponse);
         }
         QCOMPARE(m_server->requests(forecastPath).size(), 3);
+        // The probe was stopped and waited for before the failure came back.
         QCOMPARE(m_server->requests(conusPath).size(), 1);
-        QTest::qWait(500);
         QVERIFY(mapRequests().isEmpty());
     }
 };

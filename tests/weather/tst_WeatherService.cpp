@@ -275,6 +275,37 @@ private Q_SLOTS:
         QCOMPARE(o.days[1].date, QDateTime::fromSecsSinceEpoch(placeMidnight + 86400 - 25200, Qt::UTC));
     }
 
+    // Where the clocks skip midnight the day has no 00:00: it starts at 01:00.
+    void dayDatesOnADayWithoutMidnight_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<int>("offsetBefore");
+        QTest::newRow("Santiago") << QByteArray("America/Santiago") << QDate(2026, 9, 6) << -4 * 3600;
+        QTest::newRow("Cairo") << QByteArray("Africa/Cairo") << QDate(2026, 4, 24) << 2 * 3600;
+    }
+
+    void dayDatesOnADayWithoutMidnight()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, day);
+        QFETCH(int, offsetBefore);
+        setLocalTimeZone(zone.constData());
+        // The place is where the computer is; the service reports the offset before the change.
+        QJsonObject root = fixtureObject(QStringLiteral("forecast.json"));
+        root.insert(u"utc_offset_seconds"_qs, offsetBefore);
+        const qint64 dayBefore = QDateTime(day.addDays(-1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch() - offsetBefore;
+        editMember(root, u"daily"_qs, [&](QJsonObject &daily) {
+            daily.insert(u"time"_qs, QJsonArray{dayBefore, dayBefore + 86400, dayBefore + 2 * 86400 - 3600});
+        });
+        const Overview o = ForecastDecoding::decodeForecast(toBody(root));
+        QCOMPARE(o.days.size(), 3);
+        QCOMPARE(o.days[0].date, localMidnight(day.year(), day.month(), day.day() - 1));
+        QVERIFY(o.days[1].date.isValid());
+        QCOMPARE(o.days[1].date, QDateTime(day, QTime(1, 0), Qt::LocalTime));
+        QCOMPARE(o.days[2].date, localMidnight(day.year(), day.month(), day.day() + 1));
+    }
+
     void strictForecastDecoding()
     {
         struct Case

@@ -3,6 +3,8 @@
 #include "platform/Screens.h"
 
 #include <QCoroTask>
+#include <QJsonObject>
+#include <QMap>
 #include <QStringList>
 #include <QUrl>
 
@@ -17,9 +19,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One part of what a desktop shows on a screen that it keeps apart from the others (the light and
+// the dark style's picture, a workspace): the settings that setting a picture changes, as the
+// desktop keeps them (null where the user never set one), and the picture the part shows.
+struct DesktopPart
+{
+    std::optional<QUrl> picture; // nothing: no picture (a plain colour), or the desktop cannot tell
+    QJsonObject settings;
+};
+
+// A screen's parts by name.
+using DesktopState = QMap<QString, DesktopPart>;
+
 // The desktop's picture of each screen. Setting fills the screen with the picture and crops
-// what overflows. Files passed in are local files; the back-ends hand them to the desktop's own
-// programs as single arguments, never through a shell.
+// what overflows; restoring writes back the settings a set changed, exactly as they were. Files
+// passed in are local files; the back-ends hand them to the desktop's own programs as single
+// arguments, never through a shell.
 class DesktopPictures
 {
 public:
@@ -33,13 +48,20 @@ public:
     // Whether the desktop tells which picture a screen shows.
     virtual bool readsBack() const { return true; }
 
-    // The picture the screen shows now; nothing when it shows none or cannot tell.
-    virtual QCoro::Task<std::optional<QUrl>> picture(Screen screen) = 0;
+    // What the screen shows now, read afresh, part by part. A desktop that cannot tell gives the
+    // parts a set changes, without picture or settings. Throws DesktopError when it cannot be read.
+    virtual QCoro::Task<DesktopState> state(Screen screen) = 0;
     // Each throws DesktopError when the desktop does not take the picture.
     virtual QCoro::Task<> setPicture(Screen screen, QUrl file) = 0;
-    virtual QCoro::Task<> resetPicture(Screen screen) = 0;
     // One picture stretched over the whole screen layout; only where perScreen() is false.
     virtual QCoro::Task<> setSpanned(QUrl file);
+    // Gives the named parts of the screen the settings they had: a setting given is written, a
+    // setting of the part that is null or left out is reset to the desktop's default. Parts not
+    // named stay as they are. Throws DesktopError.
+    virtual QCoro::Task<> restore(Screen screen, QMap<QString, QJsonObject> parts) = 0;
+    // The settings with which a part shows a picture, the rest at the desktop's defaults: what an
+    // earlier record, which kept only the picture, gives back.
+    virtual QJsonObject settingsShowing(const QString &part, const QUrl &picture) const = 0;
 
     // The desktop this session runs: from XDG_CURRENT_DESKTOP (a colon-separated list, first
     // known entry wins), else from the programs running (their process names), else plain X11.

@@ -32,23 +32,50 @@ GSettingsDesktopPictures::GSettingsDesktopPictures(Keys keys)
 {
 }
 
-QCoro::Task<std::optional<QUrl>> GSettingsDesktopPictures::picture(Screen)
+QStringList GSettingsDesktopPictures::pictureKeys() const
 {
-    // Under the dark style the dark key is the one on show.
-    QString key = m_keys.picture;
-    if (!m_keys.darkPicture.isEmpty()) {
-        const std::optional<QString> scheme = co_await get(u"org.gnome.desktop.interface"_s,
-                                                           u"color-scheme"_s);
-        if (scheme == u"prefer-dark"_s)
-            key = m_keys.darkPicture;
-    }
-    const std::optional<QString> value = co_await get(m_keys.schema, key);
-    if (!value || value->isEmpty())
-        co_return std::nullopt;
-    const QUrl url = m_keys.pictureIsPath ? QUrl::fromLocalFile(*value) : QUrl(*value);
+    QStringList keys{m_keys.picture};
+    if (!m_keys.darkPicture.isEmpty())
+        keys.append(m_keys.darkPicture);
+    return keys;
+}
+
+std::optional<QUrl> GSettingsDesktopPictures::pictureOf(const QString &value) const
+{
+    if (value.isEmpty())
+        return std::nullopt;
+    const QUrl url = m_keys.pictureIsPath ? QUrl::fromLocalFile(value) : QUrl(value);
     if (!url.isValid())
-        co_return std::nullopt;
-    co_return url;
+        return std::nullopt;
+    return url;
+}
+
+QCoro::Task<DesktopState> GSettingsDesktopPictures::state(Screen)
+{
+    // A key the user never set holds the schema's default, which a settings store of its own
+    // (the memory back-end, empty) shows.
+    const QHash<QString, QString> values = co_await listValues(QHash<QString, QString>());
+    QHash<QString, QString> memory;
+    memory.insert(u"GSETTINGS_BACKEND"_s, u"memory"_s);
+    const QHash<QString, QString> defaults = co_await listValues(memory);
+    const auto setting = [&](const QString &key) -> QJsonValue {
+        if (!values.contains(key) || values.value(key) == defaults.value(key))
+            return QJsonValue::Null;
+        return values.value(key);
+    };
+    // Each style's picture is a part of its own; the way pictures are placed belongs to both.
+    DesktopState parts;
+    const QStringList keys = pictureKeys();
+    for (const QString &key : keys) {
+        if (!values.contains(key))
+            continue;
+        DesktopPart part;
+        part.picture = pictureOf(values.value(key));
+        part.settings.insert(key, setting(key));
+        part.settings.insert(optionsKey, setting(optionsKey));
+        parts.insert(key, part);
+    }
+    co_return parts;
 }
 
 QCoro::Task<> GSettingsDesktopPictures::setPicture(Screen, QUrl file)
@@ -61,15 +88,35 @@ QCoro::Task<> GSettingsDesktopPictures::setSpanned(QUrl file)
     co_await set(file, u"spanned"_s);
 }
 
-QCoro::Task<> GSettingsDesktopPictures::resetPicture(Screen)
+QCoro::Task<> GSettingsDesktopPictures::restore(Screen, QMap<QString, QJsonObject> parts)
 {
-    QStringList keys{m_keys.picture, optionsKey};
-    if (!m_keys.darkPicture.isEmpty())
-        keys.append(m_keys.darkPicture);
-    for (const QString &key : keys) {
-        const QStringList arguments{u"reset"_s, m_keys.schema, key};
+    QStringList keys;
+    QJsonObject settings;
+    const QStringList known = pictureKeys();
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        if (!known.contains(it.key()))
+            continue;
+        keys.append(it.key());
+        settings.insert(it.key(), it.value().value(it.key()));
+        settings.insert(optionsKey, it.value().value(optionsKey));
+    }
+    if (keys.isEmpty())
+        co_return;
+    keys.append(optionsKey);
+    for (const QString &key : std::as_const(keys)) {
+        const QJsonValue value = settings.value(key);
+        const QStringList arguments = value.isString()
+            ? QStringList{u"set"_s, m_keys.schema, key, stringLiteral(value.toString())}
+            : QStringList{u"reset"_s, m_keys.schema, key};
         co_await gsettings(arguments);
     }
+}
+
+QJsonObject GSettingsDesktopPictures::settingsShowing(const QString &part, const QUrl &picture) const
+{
+    if (m_keys.pictureIsPath)
+        return {{part, picture.toLocalFile()}};
+    return {{part, picture.toString(QUrl::FullyEncoded)}};
 }
 
 QCoro::Task<> GSettingsDesktopPictures::set(QUrl file, QString options)
@@ -78,21 +125,34 @@ QCoro::Task<> GSettingsDesktopPictures::set(QUrl file, QString options)
         throw DesktopError("This desktop shows local files only.");
     const QString value = stringLiteral(m_keys.pictureIsPath ? file.toLocalFile() : file.toString(QUrl::FullyEncoded));
     // Both picture keys, or the dark style would go on showing its own picture.
-    QList<QStringList> changes{{u"set"_s, m_keys.schema, m_keys.picture, value}};
-    if (!m_keys.darkPicture.isEmpty())
-        changes.append({u"set"_s, m_keys.schema, m_keys.darkPicture, value});
+    QList<QStringList> changes;
+    const QStringList keys = pictureKeys();
+    for (const QString &key : keys)
+        changes.append({u"set"_s, m_keys.schema, key, value});
     changes.append({u"set"_s, m_keys.schema, optionsKey, stringLiteral(options)});
     for (const QStringList &arguments : std::as_const(changes))
         co_await gsettings(arguments);
 }
 
-QCoro::Task<std::optional<QString>> GSettingsDesktopPictures::get(QString schema, QString key)
+QCoro::Task<QHash<QString, QString>> GSettingsDesktopPictures::listValues(QHash<QString, QString> environment)
 {
-    const QStringList arguments{u"get"_s, schema, key};
-    const ProgramResult result = co_await Programs::run(program, arguments);
+    // One line a key: "<schema> <key> <value>", the value in the form `gsettings set` reads.
+    const QStringList arguments{u"list-recursively"_s, m_keys.schema};
+    const ProgramResult result = co_await Programs::run(program, arguments, environment);
     if (!result.succeeded())
-        co_return std::nullopt;
-    co_return parseStringLiteral(QString::fromUtf8(result.output).trimmed());
+        throw DesktopError("The desktop's settings could not be read.");
+    QHash<QString, QString> values;
+    const QStringList lines = QString::fromUtf8(result.output).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const qsizetype keyStart = line.indexOf(u' ');
+        const qsizetype valueStart = line.indexOf(u' ', keyStart + 1);
+        if (keyStart < 0 || valueStart < 0 || line.left(keyStart) != m_keys.schema)
+            continue;
+        const std::optional<QString> value = parseStringLiteral(line.mid(valueStart + 1).trimmed());
+        if (value)
+            values.insert(line.mid(keyStart + 1, valueStart - keyStart - 1), *value);
+    }
+    co_return values;
 }
 
 QCoro::Task<> GSettingsDesktopPictures::gsettings(QStringList arguments)

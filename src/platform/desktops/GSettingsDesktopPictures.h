@@ -24,10 +24,13 @@ public:
     explicit GSettingsDesktopPictures(Keys keys);
 
     bool perScreen() const override { return false; }
-    QCoro::Task<std::optional<QUrl>> picture(Screen screen) override;
+    // A part per picture key (each style's picture), each with the picture and the way it is
+    // placed ("picture-options").
+    QCoro::Task<DesktopState> state(Screen screen) override;
     QCoro::Task<> setPicture(Screen screen, QUrl file) override;
-    QCoro::Task<> resetPicture(Screen screen) override;
     QCoro::Task<> setSpanned(QUrl file) override;
+    QCoro::Task<> restore(Screen screen, QMap<QString, QJsonObject> parts) override;
+    QJsonObject settingsShowing(const QString &part, const QUrl &picture) const override;
 
     // A text as a GVariant string literal, the form `gsettings set` reads, and back from the
     // form `gsettings get` prints; nothing when it is not one.
@@ -35,8 +38,11 @@ public:
     static std::optional<QString> parseStringLiteral(const QString &literal);
 
 private:
+    QStringList pictureKeys() const;
+    std::optional<QUrl> pictureOf(const QString &value) const;
     QCoro::Task<> set(QUrl file, QString options);
-    QCoro::Task<std::optional<QString>> get(QString schema, QString key);
+    // The schema's text values by key, read with these variables added to the environment.
+    QCoro::Task<QHash<QString, QString>> listValues(QHash<QString, QString> environment);
     QCoro::Task<> gsettings(QStringList arguments);
 
     Keys m_keys;

@@ -15,6 +15,20 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString selectImageConfig = u"d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"_s;
+const QString imagePlugin = u"org.kde.image"_s;
+// The one part of a screen: its desktop's wallpaper.
+const QString partName = u"wallpaper"_s;
+const QString pluginKey = u"wallpaperPlugin"_s;
+const QString imageKey = u"Image"_s;
+const QString fillModeKey = u"FillMode"_s;
+
+// The fill mode is a number; one the user wrote otherwise goes back as the text it was.
+QString numberOrText(const QString &value)
+{
+    bool isNumber = false;
+    const int number = value.toInt(&isNumber);
+    return isNumber ? QString::number(number) : PlasmaDesktopPictures::stringLiteral(value);
+}
 
 } // namespace
 
@@ -41,39 +55,71 @@ QString PlasmaDesktopPictures::scriptFor(const Screen &screen, const QList<Scree
         + body;
 }
 
-QCoro::Task<std::optional<QUrl>> PlasmaDesktopPictures::picture(Screen screen)
+QCoro::Task<DesktopState> PlasmaDesktopPictures::state(Screen screen)
 {
-    try {
-        const QString output = co_await evaluate(
-            scriptFor(screen, Platform::screens().list(), selectImageConfig + u"print(d.readConfig(\"Image\"));\n"_s));
-        const QString text = output.trimmed();
-        if (text.isEmpty())
-            co_return std::nullopt;
-        const QUrl url = text.startsWith(u'/') ? QUrl::fromLocalFile(text) : QUrl(text);
-        if (!url.isValid())
-            co_return std::nullopt;
-        co_return url;
-    } catch (const DesktopError &) {
-        co_return std::nullopt;
+    // A setting that is not there reads as the default given, which no real value equals.
+    const QString output = co_await evaluate(scriptFor(
+        screen, Platform::screens().list(),
+        selectImageConfig
+            + u"var unset = \"\\u0001unset\";\n"
+              "var read = function (key) { var v = d.readConfig(key, unset); return v === unset ? null : String(v); };\n"
+              "print(JSON.stringify({wallpaperPlugin: d.wallpaperPlugin, Image: read(\"Image\"), FillMode: read(\"FillMode\")}));\n"_s));
+    const QJsonObject settings = QJsonDocument::fromJson(output.trimmed().toUtf8()).object();
+    if (!settings.value(pluginKey).isString())
+        throw DesktopError("The Plasma shell did not tell its wallpaper.");
+    DesktopPart part;
+    part.settings = settings;
+    const QString image = settings.value(imageKey).toString();
+    if (settings.value(pluginKey).toString() == imagePlugin && !image.isEmpty()) {
+        const QUrl url = image.startsWith(u'/') ? QUrl::fromLocalFile(image) : QUrl(image);
+        if (url.isValid())
+            part.picture = url;
     }
+    DesktopState state;
+    state.insert(partName, part);
+    co_return state;
 }
 
 QCoro::Task<> PlasmaDesktopPictures::setPicture(Screen screen, QUrl file)
 {
     // FillMode 2: scaled and cropped.
-    co_await evaluate(scriptFor(screen, Platform::screens().list(),
-                                u"d.wallpaperPlugin = \"org.kde.image\";\n"_s + selectImageConfig
-                                    + u"d.writeConfig(\"Image\", %1);\n"
-                                      u"d.writeConfig(\"FillMode\", 2);\n"_s
-                                          .arg(stringLiteral(file.toString(QUrl::FullyEncoded)))));
+    QJsonObject settings = settingsShowing(partName, file);
+    settings.insert(fillModeKey, u"2"_s);
+    co_await evaluate(scriptFor(screen, Platform::screens().list(), write(settings)));
 }
 
-QCoro::Task<> PlasmaDesktopPictures::resetPicture(Screen screen)
+QCoro::Task<> PlasmaDesktopPictures::restore(Screen screen, QMap<QString, QJsonObject> parts)
 {
-    // Without an image of its own the image wallpaper shows the desktop's default.
-    co_await evaluate(scriptFor(screen, Platform::screens().list(),
-                                u"d.wallpaperPlugin = \"org.kde.image\";\n"_s + selectImageConfig
-                                    + u"d.writeConfig(\"Image\", \"\");\n"_s));
+    if (!parts.contains(partName))
+        co_return;
+    co_await evaluate(scriptFor(screen, Platform::screens().list(), write(withDefaults(parts.value(partName)))));
+}
+
+QJsonObject PlasmaDesktopPictures::settingsShowing(const QString &, const QUrl &picture) const
+{
+    return {{pluginKey, imagePlugin}, {imageKey, picture.toString(QUrl::FullyEncoded)}};
+}
+
+QJsonObject PlasmaDesktopPictures::withDefaults(const QJsonObject &saved)
+{
+    // The shell's scripts cannot remove a setting: one the user never set gets the image
+    // wallpaper's default, which shows the same (no image of its own: the desktop's default
+    // picture; fill mode 2, scaled and cropped).
+    return {
+        {pluginKey, saved.value(pluginKey).isString() ? saved.value(pluginKey).toString() : imagePlugin},
+        {imageKey, saved.value(imageKey).toString()},
+        {fillModeKey, saved.value(fillModeKey).isString() ? saved.value(fillModeKey).toString() : u"2"_s},
+    };
+}
+
+QString PlasmaDesktopPictures::write(const QJsonObject &settings)
+{
+    // The plugin first: the image wallpaper's settings are its own, kept while another plugin
+    // shows, so they are written whichever plugin ends up on show.
+    return u"d.wallpaperPlugin = %1;\n"_s.arg(stringLiteral(settings.value(pluginKey).toString())) + selectImageConfig
+        + u"d.writeConfig(\"Image\", %1);\n"
+          u"d.writeConfig(\"FillMode\", %2);\n"_s.arg(stringLiteral(settings.value(imageKey).toString()),
+                                                       numberOrText(settings.value(fillModeKey).toString()));
 }
 
 QCoro::Task<QString> PlasmaDesktopPictures::evaluate(QString script)

@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString program = u"swaymsg"_s;
+// The one part of a screen: its output's background.
+const QString outputPart = u"output"_s;
 
 // sway reads its command line as one text and expands the path like a shell word, so only paths
 // that read the same either way are passed.
@@ -24,9 +26,9 @@ bool safeForCommand(const QString &path)
 
 } // namespace
 
-QCoro::Task<std::optional<QUrl>> SwayDesktopPictures::picture(Screen)
+QCoro::Task<DesktopState> SwayDesktopPictures::state(Screen)
 {
-    co_return std::nullopt;
+    co_return DesktopState{{outputPart, {}}};
 }
 
 QCoro::Task<> SwayDesktopPictures::setPicture(Screen screen, QUrl file)
@@ -38,9 +40,11 @@ QCoro::Task<> SwayDesktopPictures::setPicture(Screen screen, QUrl file)
     co_await command(arguments);
 }
 
-QCoro::Task<> SwayDesktopPictures::resetPicture(Screen screen)
+QCoro::Task<> SwayDesktopPictures::restore(Screen screen, QMap<QString, QJsonObject> parts)
 {
-    // The desktop's own picture is the one its configuration sets.
+    if (!parts.contains(outputPart))
+        co_return;
+    // sway cannot tell what an output showed: it gets the picture its configuration sets.
     const QString output = co_await outputFor(screen);
     const QStringList getConfig{u"-t"_s, u"get_config"_s};
     const ProgramResult loaded = co_await Programs::run(program, getConfig);
@@ -52,6 +56,11 @@ QCoro::Task<> SwayDesktopPictures::resetPicture(Screen screen)
     const QString words = background.value_or(u"#000000 solid_color"_s);
     const QStringList arguments{u"output"_s, output, u"bg"_s, words};
     co_await command(arguments);
+}
+
+QJsonObject SwayDesktopPictures::settingsShowing(const QString &, const QUrl &) const
+{
+    return {};
 }
 
 std::optional<QString> SwayDesktopPictures::configuredBackground(const QString &config, const QString &output)

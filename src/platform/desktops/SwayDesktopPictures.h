@@ -9,9 +9,12 @@ class SwayDesktopPictures : public DesktopPictures
 public:
     bool perScreen() const override { return true; }
     bool readsBack() const override { return false; }
-    QCoro::Task<std::optional<QUrl>> picture(Screen screen) override;
+    // One part, "output", that cannot be read.
+    QCoro::Task<DesktopState> state(Screen screen) override;
     QCoro::Task<> setPicture(Screen screen, QUrl file) override;
-    QCoro::Task<> resetPicture(Screen screen) override;
+    // The output gets the background that sway's configuration gives it.
+    QCoro::Task<> restore(Screen screen, QMap<QString, QJsonObject> parts) override;
+    QJsonObject settingsShowing(const QString &part, const QUrl &picture) const override;
 
     // The background that sway's loaded configuration gives an output (the words after "bg"),
     // the last matching line winning, a line for the output's name over one for "*".

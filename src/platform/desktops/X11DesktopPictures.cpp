@@ -6,15 +6,97 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString fehPart = u"feh"_s;
+const QString outputPart = u"output"_s;
+const QString argumentsKey = u"arguments"_s;
+// feh writes it into ~/.fehbg so that running the file does not write it again.
+const QString noFehbg = u"--no-fehbg"_s;
+
 QString fehbgPath()
 {
     return QDir::homePath() + u"/.fehbg"_s;
+}
+
+// The options that ~/.fehbg may hold which take the next word as their value.
+bool takesValue(const QString &option)
+{
+    static const QStringList withValue{u"--image-bg"_s, u"-B"_s, u"--geometry"_s, u"-g"_s};
+    return withValue.contains(option);
+}
+
+// The arguments split into the options (with their values) and the files.
+std::pair<QStringList, QStringList> optionsAndFiles(const QStringList &arguments)
+{
+    QStringList options;
+    QStringList files;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &word = arguments[i];
+        if (!word.startsWith(u'-')) {
+            files.append(word);
+            continue;
+        }
+        options.append(word);
+        if (takesValue(word) && i + 1 < arguments.size())
+            options.append(arguments[++i]);
+    }
+    return {options, files};
+}
+
+QStringList words(const QString &line)
+{
+    // Shell words: '…' taken as they stand, "…" with \ before " \ $ `, and \ outside quotes.
+    QStringList list;
+    QString word;
+    bool inWord = false;
+    QChar quote;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quote == u'\'') {
+            if (c == u'\'')
+                quote = QChar();
+            else
+                word += c;
+        } else if (quote == u'"') {
+            if (c == u'"')
+                quote = QChar();
+            else if (c == u'\\' && i + 1 < line.size() && QStringLiteral("\"\\$`").contains(line[i + 1]))
+                word += line[++i];
+            else
+                word += c;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            inWord = true;
+        } else if (c == u'\\' && i + 1 < line.size()) {
+            word += line[++i];
+            inWord = true;
+        } else if (c.isSpace()) {
+            if (inWord)
+                list.append(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        list.append(word);
+    return list;
+}
+
+// feh's options on a command line, or ours where there is none.
+QStringList fehOptions(const std::optional<QStringList> &arguments)
+{
+    return arguments ? optionsAndFiles(*arguments).first : QStringList{u"--bg-fill"_s};
 }
 
 } // namespace
@@ -31,57 +113,27 @@ X11DesktopPictures::X11DesktopPictures(Tool tool)
 {
 }
 
-QStringList X11DesktopPictures::fehbgFiles(const QString &script)
+std::optional<QStringList> X11DesktopPictures::fehbgArguments(const QString &script)
 {
     // feh writes one command line: [/usr/bin/]feh --no-fehbg --bg-fill 'file' 'file' …, each
     // file a shell word in single quotes, a quote inside written '"'"' or '\''.
-    for (const QString &line : script.split(u'\n')) {
-        QStringList words;
-        QString word;
-        bool inWord = false;
-        QChar quote;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const QChar c = line[i];
-            if (quote == u'\'') {
-                if (c == u'\'')
-                    quote = QChar();
-                else
-                    word += c;
-            } else if (quote == u'"') {
-                if (c == u'"')
-                    quote = QChar();
-                else if (c == u'\\' && i + 1 < line.size() && QStringLiteral("\"\\$`").contains(line[i + 1]))
-                    word += line[++i];
-                else
-                    word += c;
-            } else if (c == u'\'' || c == u'"') {
-                quote = c;
-                inWord = true;
-            } else if (c == u'\\' && i + 1 < line.size()) {
-                word += line[++i];
-                inWord = true;
-            } else if (c.isSpace()) {
-                if (inWord)
-                    words.append(word);
-                word.clear();
-                inWord = false;
-            } else {
-                word += c;
-                inWord = true;
-            }
-        }
-        if (inWord)
-            words.append(word);
-        if (words.isEmpty() || QFileInfo(words.first()).fileName() != u"feh")
-            continue;
-        QStringList files;
-        for (const QString &w : std::as_const(words).mid(1)) {
-            if (!w.startsWith(u'-'))
-                files.append(w);
-        }
-        return files;
+    const QStringList lines = script.split(u'\n');
+    for (const QString &line : lines) {
+        const QStringList list = words(line);
+        if (!list.isEmpty() && QFileInfo(list.first()).fileName() == u"feh")
+            return list.mid(1);
     }
-    return {};
+    return std::nullopt;
+}
+
+QStringList X11DesktopPictures::filesPerMonitor(const QStringList &arguments, qsizetype monitors)
+{
+    const QStringList files = optionsAndFiles(arguments).second;
+    const bool oneForAll = arguments.contains(u"--no-xinerama"_s);
+    QStringList shown;
+    for (qsizetype i = 0; i < monitors; ++i)
+        shown.append(files.isEmpty() ? QString() : files[oneForAll ? 0 : i % files.size()]);
+    return shown;
 }
 
 QStringList X11DesktopPictures::listedMonitors(const QString &output)
@@ -96,9 +148,21 @@ QStringList X11DesktopPictures::listedMonitors(const QString &output)
     return names;
 }
 
+QStringList X11DesktopPictures::connectedOutputs(const QString &output)
+{
+    // "HDMI-1 connected primary 1920x1080+0+0 …"
+    static const QRegularExpression connected(u"^(\\S+) connected"_s, QRegularExpression::MultilineOption);
+    QStringList names;
+    auto matches = connected.globalMatch(output);
+    while (matches.hasNext())
+        names.append(matches.next().captured(1));
+    return names;
+}
+
 QCoro::Task<QStringList> X11DesktopPictures::monitorOrder()
 {
-    const QStringList arguments{u"--listmonitors"_s};
+    QStringList arguments;
+    arguments << u"--listmonitors"_s;
     const ProgramResult result = co_await Programs::run(u"xrandr"_s, arguments);
     QStringList names = result.succeeded() ? listedMonitors(QString::fromUtf8(result.output)) : QStringList();
     if (names.isEmpty()) {
@@ -109,30 +173,32 @@ QCoro::Task<QStringList> X11DesktopPictures::monitorOrder()
     co_return names;
 }
 
-QCoro::Task<> X11DesktopPictures::load()
+QCoro::Task<X11DesktopPictures::FehView> X11DesktopPictures::readFeh()
 {
-    if (m_loaded)
-        co_return;
+    FehView view;
     QFile file(fehbgPath());
-    const QStringList files = file.open(QIODevice::ReadOnly) ? fehbgFiles(QString::fromUtf8(file.readAll())) : QStringList();
-    const QStringList monitors = co_await monitorOrder();
-    // feh starts again at the first file when there are more monitors than files.
-    if (!files.isEmpty()) {
-        for (qsizetype i = 0; i < monitors.size(); ++i)
-            m_files.insert(monitors[i], files[i % files.size()]);
-    }
-    m_loaded = true;
+    if (file.open(QIODevice::ReadOnly))
+        view.arguments = fehbgArguments(QString::fromUtf8(file.readAll()));
+    view.monitors = co_await monitorOrder();
+    view.files = filesPerMonitor(view.arguments.value_or(QStringList()), view.monitors.size());
+    co_return view;
 }
 
-QCoro::Task<std::optional<QUrl>> X11DesktopPictures::picture(Screen screen)
+QCoro::Task<DesktopState> X11DesktopPictures::state(Screen screen)
 {
-    if (m_tool != Tool::Feh)
-        co_return std::nullopt;
-    co_await load();
-    const QString file = m_files.value(screen.name);
-    if (file.isEmpty())
-        co_return std::nullopt;
-    co_return QUrl::fromLocalFile(file);
+    DesktopState state;
+    if (m_tool == Tool::Xwallpaper) {
+        state.insert(outputPart, DesktopPart());
+        co_return state;
+    }
+    const FehView view = co_await readFeh();
+    DesktopPart part;
+    const QString file = view.files.value(view.monitors.indexOf(screen.name));
+    if (!file.isEmpty())
+        part.picture = QUrl::fromLocalFile(file);
+    part.settings.insert(argumentsKey, view.arguments ? QJsonValue(QJsonArray::fromStringList(*view.arguments)) : QJsonValue(QJsonValue::Null));
+    state.insert(fehPart, part);
+    co_return state;
 }
 
 QCoro::Task<> X11DesktopPictures::setPicture(Screen screen, QUrl file)
@@ -140,46 +206,90 @@ QCoro::Task<> X11DesktopPictures::setPicture(Screen screen, QUrl file)
     if (!file.isLocalFile())
         throw DesktopError("The desktop shows local files only.");
     if (m_tool == Tool::Xwallpaper) {
-        const QStringList arguments{u"--output"_s, screen.name, u"--zoom"_s, file.toLocalFile()};
-        co_await run(u"xwallpaper"_s, arguments);
+        QStringList arguments;
+        arguments << u"--zoom"_s << file.toLocalFile();
+        co_await xwallpaper(screen, arguments);
         co_return;
     }
-    co_await load();
-    const QHash<QString, QString> before = m_files;
-    m_files.insert(screen.name, file.toLocalFile());
-    try {
-        co_await applyWithFeh();
-    } catch (const DesktopError &) {
-        m_files = before;
-        throw;
-    }
+    const FehView view = co_await readFeh();
+    const qsizetype monitor = view.monitors.indexOf(screen.name);
+    if (monitor < 0)
+        throw DesktopError("X11 has no monitor of that name.");
+    QStringList files = view.files;
+    files[monitor] = file.toLocalFile();
+    QStringList fill;
+    fill << u"--bg-fill"_s;
+    co_await showWithFeh(fill, files);
 }
 
-QCoro::Task<> X11DesktopPictures::resetPicture(Screen screen)
+QCoro::Task<> X11DesktopPictures::restore(Screen screen, QMap<QString, QJsonObject> parts)
 {
-    // Plain X11 has no picture of its own: the root window turns black.
     if (m_tool == Tool::Xwallpaper) {
-        const QStringList arguments{u"--clear"_s};
-        co_await run(u"xwallpaper"_s, arguments);
+        if (!parts.contains(outputPart))
+            co_return;
+        // xwallpaper has no colour of its own: a black picture covers the output.
+        QTemporaryFile black(QDir::tempPath() + u"/pelmora-black-XXXXXX.png"_s);
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(Qt::black);
+        if (!black.open() || !pixel.save(&black, "PNG") || !black.flush())
+            throw DesktopError("The black picture could not be written.");
+        QStringList arguments;
+        arguments << u"--zoom"_s << black.fileName();
+        co_await xwallpaper(screen, arguments);
         co_return;
     }
-    co_await load();
-    m_files.remove(screen.name);
-    co_await applyWithFeh();
+    if (!parts.contains(fehPart))
+        co_return;
+    const QJsonValue savedValue = parts.value(fehPart).value(argumentsKey);
+    std::optional<QStringList> saved;
+    if (savedValue.isArray()) {
+        saved = QStringList();
+        for (const QJsonValue &word : savedValue.toArray())
+            saved->append(word.toString());
+    }
+    const FehView view = co_await readFeh();
+    const qsizetype monitor = view.monitors.indexOf(screen.name);
+    if (monitor < 0)
+        throw DesktopError("X11 has no monitor of that name.");
+    const QStringList savedFiles = filesPerMonitor(saved.value_or(QStringList()), view.monitors.size());
+    QStringList files = view.files;
+    // A monitor showing the very file this one gives up shows it only as a stand-in (feh needs a
+    // file for every monitor): it goes back too.
+    const QString givenUp = files[monitor];
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (i == monitor || (!givenUp.isEmpty() && files[i] == givenUp))
+            files[i] = savedFiles[i];
+    }
+    if (saved && files == savedFiles && !optionsAndFiles(*saved).second.isEmpty()) {
+        // Without --no-fehbg feh writes ~/.fehbg again, as it did when the user ran it.
+        QStringList arguments = *saved;
+        arguments.removeAll(noFehbg);
+        co_await run(u"feh"_s, arguments);
+        co_return;
+    }
+    const QStringList options = saved ? optionsAndFiles(*saved).first : fehOptions(view.arguments);
+    co_await showWithFeh(options, files);
 }
 
-QCoro::Task<> X11DesktopPictures::applyWithFeh()
+QJsonObject X11DesktopPictures::settingsShowing(const QString &, const QUrl &picture) const
 {
-    const QStringList monitors = co_await monitorOrder();
-    QStringList files;
+    if (m_tool == Tool::Xwallpaper)
+        return {};
+    return {{argumentsKey, QJsonArray{u"--bg-fill"_s, picture.toLocalFile()}}};
+}
+
+QCoro::Task<> X11DesktopPictures::showWithFeh(QStringList options, QStringList files)
+{
     QString any;
-    for (const QString &monitor : monitors) {
-        files.append(m_files.value(monitor));
-        if (any.isEmpty())
-            any = files.last();
+    for (const QString &file : std::as_const(files)) {
+        if (!file.isEmpty()) {
+            any = file;
+            break;
+        }
     }
     if (any.isEmpty()) {
-        const QStringList arguments{u"-solid"_s, u"black"_s};
+        QStringList arguments;
+        arguments << u"-solid"_s << u"black"_s;
         co_await run(u"xsetroot"_s, arguments);
         // A ~/.fehbg left behind would bring the old pictures back at the next login.
         QFile::remove(fehbgPath());
@@ -190,8 +300,21 @@ QCoro::Task<> X11DesktopPictures::applyWithFeh()
         if (file.isEmpty())
             file = any;
     }
-    const QStringList arguments = QStringList{u"--bg-fill"_s} + files;
-    co_await run(u"feh"_s, arguments);
+    options.removeAll(noFehbg);
+    co_await run(u"feh"_s, options + files);
+}
+
+QCoro::Task<> X11DesktopPictures::xwallpaper(Screen screen, QStringList arguments)
+{
+    // xwallpaper ignores an output it does not know and still reports success.
+    QStringList query;
+    query << u"--query"_s;
+    const ProgramResult outputs = co_await Programs::run(u"xrandr"_s, query);
+    if (!outputs.succeeded() || !connectedOutputs(QString::fromUtf8(outputs.output)).contains(screen.name))
+        throw DesktopError("xwallpaper knows no output of that name.");
+    arguments.prepend(screen.name);
+    arguments.prepend(u"--output"_s);
+    co_await run(u"xwallpaper"_s, arguments);
 }
 
 QCoro::Task<> X11DesktopPictures::run(QString program, QStringList arguments)

@@ -2,10 +2,8 @@
 
 #include "DesktopPictures.h"
 
-#include <QHash>
-
-// A plain X11 session: the root window's picture through `feh` (which remembers it in ~/.fehbg)
-// or, without feh, `xwallpaper`.
+// A plain X11 session: the root window's picture through `feh` (which remembers its command line
+// in ~/.fehbg) or, without feh, `xwallpaper` (which remembers nothing).
 class X11DesktopPictures : public DesktopPictures
 {
 public:
@@ -17,23 +15,44 @@ public:
 
     bool perScreen() const override { return true; }
     bool readsBack() const override { return m_tool == Tool::Feh; }
-    QCoro::Task<std::optional<QUrl>> picture(Screen screen) override;
+    // feh: one part, "feh", holding feh's own command line as ~/.fehbg has it ("arguments", null
+    // without one) and showing the file of the screen's monitor; read afresh each time, so that a
+    // picture the user sets by hand is seen. xwallpaper: one part, "output", that cannot be read.
+    QCoro::Task<DesktopState> state(Screen screen) override;
     QCoro::Task<> setPicture(Screen screen, QUrl file) override;
-    QCoro::Task<> resetPicture(Screen screen) override;
+    // feh: the screen's monitor gets the file the saved command line gives it, under that command
+    // line's options; once every monitor shows what it gives, the command line runs as it stands.
+    // xwallpaper: the screen's output turns black.
+    QCoro::Task<> restore(Screen screen, QMap<QString, QJsonObject> parts) override;
+    QJsonObject settingsShowing(const QString &part, const QUrl &picture) const override;
 
-    // The files that a ~/.fehbg script shows, in monitor order.
-    static QStringList fehbgFiles(const QString &script);
+    // The arguments of the feh command line in a ~/.fehbg script; nothing when it has none.
+    static std::optional<QStringList> fehbgArguments(const QString &script);
+    // The file a feh command line shows on each of `monitors` monitors: feh gives its files out in
+    // turn and starts again at the first; without Xinerama the first one covers them all.
+    static QStringList filesPerMonitor(const QStringList &arguments, qsizetype monitors);
     // The monitor names in `xrandr --listmonitors` output, in the X server's order (the order
     // in which feh gives out its files).
     static QStringList listedMonitors(const QString &output);
+    // The connected outputs in `xrandr --query` output: the names xwallpaper knows.
+    static QStringList connectedOutputs(const QString &output);
 
 private:
+    // What feh shows now: its command line and each monitor's file ("" for none).
+    struct FehView
+    {
+        std::optional<QStringList> arguments;
+        QStringList monitors;
+        QStringList files;
+    };
+
     QCoro::Task<QStringList> monitorOrder();
-    QCoro::Task<> load();
-    QCoro::Task<> applyWithFeh();
+    QCoro::Task<FehView> readFeh();
+    // Shows the files, one per monitor in monitor order, with feh's options.
+    QCoro::Task<> showWithFeh(QStringList options, QStringList files);
+    // Runs xwallpaper on the screen's output, once RandR has shown that there is one.
+    QCoro::Task<> xwallpaper(Screen screen, QStringList arguments);
     QCoro::Task<> run(QString program, QStringList arguments);
 
     Tool m_tool;
-    bool m_loaded = false;
-    QHash<QString, QString> m_files; // monitor → file, as feh shows them
 };

@@ -2,6 +2,8 @@
 
 #include "platform/Programs.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -11,9 +13,27 @@ const QString channel = u"xfce4-desktop"_s;
 // "Zoomed": fills the monitor and crops what overflows.
 const QString zoomedStyle = u"5"_s;
 
+const QString imageKey = u"last-image"_s;
+const QString styleKey = u"image-style"_s;
+
 QString workspaceProperty(const Screen &screen, int workspace, const QString &key)
 {
     return u"/backdrop/screen0/monitor%1/workspace%2/%3"_s.arg(screen.name).arg(workspace).arg(key);
+}
+
+// A workspace's part: "workspace0", "workspace1", …
+QString partName(int workspace)
+{
+    return u"workspace%1"_s.arg(workspace);
+}
+
+std::optional<int> workspaceOf(const QString &part)
+{
+    static const QRegularExpression name(u"^workspace(\\d+)$"_s);
+    const QRegularExpressionMatch match = name.match(part);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
 }
 
 } // namespace
@@ -54,13 +74,21 @@ QCoro::Task<QList<int>> XfceDesktopPictures::workspaces()
     co_return all;
 }
 
-QCoro::Task<std::optional<QUrl>> XfceDesktopPictures::picture(Screen screen)
+QCoro::Task<DesktopState> XfceDesktopPictures::state(Screen screen)
 {
+    DesktopState parts;
     const QList<int> shown = co_await workspaces();
-    const std::optional<QString> path = co_await query(channel, workspaceProperty(screen, shown.first(), u"last-image"_s));
-    if (!path || path->isEmpty())
-        co_return std::nullopt;
-    co_return QUrl::fromLocalFile(*path);
+    for (const int workspace : shown) {
+        const std::optional<QString> image = co_await query(channel, workspaceProperty(screen, workspace, imageKey));
+        const std::optional<QString> style = co_await query(channel, workspaceProperty(screen, workspace, styleKey));
+        DesktopPart part;
+        if (image && !image->isEmpty())
+            part.picture = QUrl::fromLocalFile(*image);
+        part.settings.insert(imageKey, image ? QJsonValue(*image) : QJsonValue::Null);
+        part.settings.insert(styleKey, style ? QJsonValue(style->toInt()) : QJsonValue::Null);
+        parts.insert(partName(workspace), part);
+    }
+    co_return parts;
 }
 
 QCoro::Task<> XfceDesktopPictures::setPicture(Screen screen, QUrl file)
@@ -69,27 +97,48 @@ QCoro::Task<> XfceDesktopPictures::setPicture(Screen screen, QUrl file)
         throw DesktopError("This desktop shows local files only.");
     const QList<int> shown = co_await workspaces();
     for (const int workspace : shown) {
-        // -n creates the property when the desktop has never written it.
-        const QStringList style{u"-p"_s, workspaceProperty(screen, workspace, u"image-style"_s),
-                                u"-n"_s, u"-t"_s, u"int"_s, u"-s"_s, zoomedStyle};
-        co_await change(style);
-        const QStringList image{u"-p"_s, workspaceProperty(screen, workspace, u"last-image"_s),
-                                u"-n"_s, u"-t"_s, u"string"_s, u"-s"_s, file.toLocalFile()};
-        co_await change(image);
+        co_await write(workspaceProperty(screen, workspace, styleKey), u"int"_s, zoomedStyle);
+        co_await write(workspaceProperty(screen, workspace, imageKey), u"string"_s, file.toLocalFile());
     }
 }
 
-QCoro::Task<> XfceDesktopPictures::resetPicture(Screen screen)
+QCoro::Task<> XfceDesktopPictures::restore(Screen screen, QMap<QString, QJsonObject> parts)
 {
-    // Without these properties the desktop shows its default backdrop.
-    const QList<int> shown = co_await workspaces();
-    for (const int workspace : shown) {
-        const QStringList keys{u"last-image"_s, u"image-style"_s};
-        for (const QString &key : keys) {
-            const std::optional<QString> present = co_await query(channel, workspaceProperty(screen, workspace, key));
-            const QStringList remove{u"-p"_s, workspaceProperty(screen, workspace, key), u"-r"_s};
-            if (present)
-                co_await change(remove);
-        }
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        const std::optional<int> workspace = workspaceOf(it.key());
+        if (!workspace)
+            continue;
+        const QJsonValue style = it.value().value(styleKey);
+        const QJsonValue image = it.value().value(imageKey);
+        if (style.isDouble())
+            co_await write(workspaceProperty(screen, *workspace, styleKey), u"int"_s, QString::number(style.toInt()));
+        else
+            co_await remove(workspaceProperty(screen, *workspace, styleKey));
+        if (image.isString())
+            co_await write(workspaceProperty(screen, *workspace, imageKey), u"string"_s, image.toString());
+        else
+            co_await remove(workspaceProperty(screen, *workspace, imageKey));
     }
+}
+
+QJsonObject XfceDesktopPictures::settingsShowing(const QString &, const QUrl &picture) const
+{
+    return {{imageKey, picture.toLocalFile()}};
+}
+
+QCoro::Task<> XfceDesktopPictures::write(QString property, QString type, QString value)
+{
+    // -n creates the property when the desktop has never written it.
+    const QStringList arguments{u"-p"_s, property, u"-n"_s, u"-t"_s, type, u"-s"_s, value};
+    co_await change(arguments);
+}
+
+QCoro::Task<> XfceDesktopPictures::remove(QString property)
+{
+    // Without the property the desktop shows its default; removing one that is not there fails.
+    const std::optional<QString> present = co_await query(channel, property);
+    if (!present)
+        co_return;
+    const QStringList arguments{u"-p"_s, property, u"-r"_s};
+    co_await change(arguments);
 }

@@ -8,9 +8,12 @@ class XfceDesktopPictures : public DesktopPictures
 {
 public:
     bool perScreen() const override { return true; }
-    QCoro::Task<std::optional<QUrl>> picture(Screen screen) override;
+    // A part per workspace on show ("workspace0", …), with its picture ("last-image") and the way
+    // it is placed ("image-style").
+    QCoro::Task<DesktopState> state(Screen screen) override;
     QCoro::Task<> setPicture(Screen screen, QUrl file) override;
-    QCoro::Task<> resetPicture(Screen screen) override;
+    QCoro::Task<> restore(Screen screen, QMap<QString, QJsonObject> parts) override;
+    QJsonObject settingsShowing(const QString &part, const QUrl &picture) const override;
 
 private:
     // The workspaces whose picture is the one on show: the chosen one in single-workspace mode,
@@ -18,4 +21,6 @@ private:
     QCoro::Task<QList<int>> workspaces();
     QCoro::Task<std::optional<QString>> query(QString channel, QString property);
     QCoro::Task<> change(QStringList arguments);
+    QCoro::Task<> write(QString property, QString type, QString value);
+    QCoro::Task<> remove(QString property);
 };

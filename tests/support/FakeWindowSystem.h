@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+#include <QHash>
+#include <QList>
+#include <QScreen>
+#include <QString>
+
+// A window system as a test sets it (work areas per screen, a compositor or none, the layer
+// available or not) that keeps what the desktop layer asked of it.
+class FakeWindowSystem : public WindowSystem
+{
+public:
+    bool layerAvailable() const override { return available; }
+    bool compositing() const override { return compositor; }
+    void setKind(WId window, Kind kind) override { kinds.insert(window, kind); }
+    void raise(WId window) override { raised.append(window); }
+    void setInputRegion(WId window, const QRegion &region) override { inputRegions.insert(window, region); }
+    QRect workArea(const QScreen &screen) const override { return workAreas.value(screen.name(), screen.geometry()); }
+
+    bool available = true;
+    bool compositor = true;
+    // By screen name; a screen not listed has no panel.
+    QHash<QString, QRect> workAreas;
+
+    QHash<WId, Kind> kinds;
+    // Every raise, in order.
+    QList<WId> raised;
+    // The latest region of each window.
+    QHash<WId, QRegion> inputRegions;
+};

@@ -1,0 +1,176 @@
+#include "X11Probe.h"
+
+#include <xcb/shape.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+template<typename T>
+std::unique_ptr<T, decltype(&std::free)> owned(T *reply)
+{
+    return {reply, &std::free};
+}
+
+} // namespace
+
+X11Probe::X11Probe()
+{
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    m_connection = connection;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    m_root = screens.data->root;
+}
+
+X11Probe::~X11Probe()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+xcb_atom_t X11Probe::atom(const QByteArray &name)
+{
+    if (!m_atoms.contains(name)) {
+        auto reply = owned(xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, false, uint16_t(name.size()), name.constData()), nullptr));
+        m_atoms.insert(name, reply ? reply->atom : XCB_NONE);
+    }
+    return m_atoms.value(name);
+}
+
+QByteArray X11Probe::atomName(xcb_atom_t atom)
+{
+    auto reply = owned(xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), nullptr));
+    if (!reply)
+        return {};
+    return QByteArray(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+}
+
+QList<QByteArray> X11Probe::atomList(xcb_window_t window, const QByteArray &property)
+{
+    auto reply = owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, false, window, atom(property), XCB_ATOM_ATOM, 0, 1024),
+        nullptr));
+    QList<QByteArray> names;
+    if (!reply || reply->format != 32)
+        return names;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    for (uint32_t i = 0; i < reply->value_len; ++i)
+        names.append(atomName(atoms[i]));
+    return names;
+}
+
+QList<QByteArray> X11Probe::windowTypes(xcb_window_t window) { return atomList(window, "_NET_WM_WINDOW_TYPE"); }
+
+QList<QByteArray> X11Probe::states(xcb_window_t window) { return atomList(window, "_NET_WM_STATE"); }
+
+QList<QByteArray> X11Probe::supported() { return atomList(m_root, "_NET_SUPPORTED"); }
+
+void X11Probe::setSupported(const QList<QByteArray> &names)
+{
+    QList<xcb_atom_t> atoms;
+    for (const QByteArray &name : names)
+        atoms.append(atom(name));
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32,
+                        uint32_t(atoms.size()), atoms.constData());
+    sync();
+}
+
+std::optional<quint32> X11Probe::desktop(xcb_window_t window)
+{
+    auto reply = owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, false, window, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || reply->value_len != 1)
+        return std::nullopt;
+    return *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+}
+
+QList<xcb_window_t> X11Probe::stacking()
+{
+    auto reply = owned(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, false, m_root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 4096),
+        nullptr));
+    if (!reply || reply->format != 32)
+        return {};
+    const auto *ids = static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+    return QList<xcb_window_t>(ids, ids + reply->value_len);
+}
+
+bool X11Probe::viewable(xcb_window_t window)
+{
+    auto attributes = owned(xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+QList<QRect> X11Probe::inputShape(xcb_window_t window)
+{
+    auto reply = owned(xcb_shape_get_rectangles_reply(
+        m_connection, xcb_shape_get_rectangles(m_connection, window, XCB_SHAPE_SK_INPUT), nullptr));
+    QList<QRect> rects;
+    if (!reply)
+        return rects;
+    const xcb_rectangle_t *shape = xcb_shape_get_rectangles_rectangles(reply.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i)
+        rects.append(QRect(shape[i].x, shape[i].y, shape[i].width, shape[i].height));
+    return rects;
+}
+
+QList<QRect> X11Probe::frameInputShape(xcb_window_t window)
+{
+    auto tree = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+    if (!tree || tree->parent == m_root)
+        return {};
+    return inputShape(tree->parent);
+}
+
+xcb_window_t X11Probe::addPanel(const QRect &geometry, const PanelStrut &strut)
+{
+    const xcb_window_t panel = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, panel, m_root, int16_t(geometry.x()), int16_t(geometry.y()),
+                      uint16_t(geometry.width()), uint16_t(geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
+                        1, &dock);
+    const quint32 values[12] = {
+        quint32(strut.left),        quint32(strut.right),        quint32(strut.top),         quint32(strut.bottom),
+        quint32(strut.leftStartY),  quint32(strut.leftEndY),     quint32(strut.rightStartY), quint32(strut.rightEndY),
+        quint32(strut.topStartX),   quint32(strut.topEndX),      quint32(strut.bottomStartX), quint32(strut.bottomEndX)};
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_STRUT_PARTIAL"),
+                        XCB_ATOM_CARDINAL, 32, 12, values);
+    xcb_map_window(m_connection, panel);
+    sync();
+    return panel;
+}
+
+void X11Probe::removePanel(xcb_window_t panel)
+{
+    xcb_destroy_window(m_connection, panel);
+    sync();
+}
+
+void X11Probe::click(QPoint position)
+{
+    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(position.x()),
+                        int16_t(position.y()), 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    sync();
+}
+
+void X11Probe::sync()
+{
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/x11/PanelStrut.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+#include <xcb/xcb.h>
+
+#include <optional>
+
+// A second client of the test's X server: reads back what the window manager made of our
+// windows, plays a panel that reserves a strip, and clicks like a user (XTest).
+class X11Probe
+{
+public:
+    X11Probe(); // connects to $DISPLAY
+    ~X11Probe();
+    X11Probe(const X11Probe &) = delete;
+    X11Probe &operator=(const X11Probe &) = delete;
+
+    bool connected() const { return m_connection != nullptr; }
+
+    // Atom lists by name.
+    QList<QByteArray> windowTypes(xcb_window_t window);
+    QList<QByteArray> states(xcb_window_t window);
+    QList<QByteArray> supported();
+    void setSupported(const QList<QByteArray> &atoms);
+    std::optional<quint32> desktop(xcb_window_t window);
+    // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).
+    QList<xcb_window_t> stacking();
+    // Whether the window and all its ancestors are mapped.
+    bool viewable(xcb_window_t window);
+    // The window's input shape, in its own device pixels.
+    QList<QRect> inputShape(xcb_window_t window);
+    // The input shape of the frame the window manager put the window in (its parent).
+    QList<QRect> frameInputShape(xcb_window_t window);
+
+    // A mapped dock window at `geometry` (root pixels) reserving `strut`; gone with removePanel.
+    xcb_window_t addPanel(const QRect &geometry, const PanelStrut &strut);
+    void removePanel(xcb_window_t panel);
+
+    // Moves the pointer to `position` (root pixels) and clicks the left button there.
+    void click(QPoint position);
+
+private:
+    xcb_atom_t atom(const QByteArray &name);
+    QByteArray atomName(xcb_atom_t atom);
+    QList<QByteArray> atomList(xcb_window_t window, const QByteArray &property);
+    void sync();
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+    QHash<QByteArray, xcb_atom_t> m_atoms;
+};
