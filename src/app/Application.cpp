@@ -10,6 +10,7 @@
 #include "model/DesktopLayer.h"
 #include "model/WeatherModel.h"
 #include "pictures/WallpaperFiles.h"
+#include "platform/desktops/DesktopPictures.h"
 #include "views/Fonts.h"
 
 #include <QAction>
@@ -85,7 +86,11 @@ QCoro::Task<> Application::launchTask()
             co_return;
         m_model.setWallpaperActive(true);
     } else {
-        co_await WallpaperFiles::rememberOriginalWallpapers();
+        try {
+            co_await WallpaperFiles::rememberOriginalWallpapers(m_model.settings().record(Keys::originalWallpapers));
+        } catch (const DesktopError &) {
+            // Remembered at the first wallpaper set instead.
+        }
         if (!self)
             co_return;
     }

@@ -53,6 +53,8 @@ public:
     // blurred scene filling the shape under the scheme's tint, at `opacity`.
     void paintMaterial(QPainter &painter, const QWidget *on, const QPainterPath &shape, Scheme scheme, qreal opacity = 1) const;
 
+    // The picture asked for last, with the focus and zoom it is placed at.
+    std::optional<Picture> picture() const { return m_picture; }
     // The id of the picture drawn at full strength once any cross-fade ends; none for the ground.
     std::optional<qint64> pictureId() const;
     bool isFading() const { return m_fade.state() == QAbstractAnimation::Running; }

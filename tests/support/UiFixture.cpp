@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 
+#include "display/LocaleSource.h"
 #include "views/Fonts.h"
 #include "weather/ForecastDecoding.h"
 
-#include <QLocale>
 
 UiFixture::UiFixture()
     : fakes(installFakes())
@@ -13,7 +13,7 @@ UiFixture::UiFixture()
         return true;
     }();
     Q_UNUSED(fontsRegistered);
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    LocaleSource::setCurrent(LocaleSource({{QStringLiteral("LANG"), QStringLiteral("en_US")}}));
     setLocalTimeZone("UTC");
     model = std::make_unique<WeatherModel>(*fakes.stored);
 }

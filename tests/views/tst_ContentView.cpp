@@ -1,24 +1,244 @@
 #include "UiFixture.h"
+#include "display/Colors.h"
 #include "views/ContentView.h"
+#include "views/HourlyStrip.h"
+#include "views/ReadingBlock.h"
+#include "views/SettingsGear.h"
 #include "views/ViewBackdrop.h"
+#include "views/WallpaperToast.h"
 
+#include <QAction>
 #include <QApplication>
+
+namespace {
+
+template<typename T>
+T *child(const QWidget &view, const QString &name)
+{
+    T *found = view.findChild<T *>(name);
+    if (!found)
+        qFatal("no child named %s", qPrintable(name));
+    return found;
+}
+
+QRect frameIn(const QWidget &view, const QWidget *widget)
+{
+    return QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+}
+
+// The brightest pixel of a part of the view.
+QPoint brightestIn(const QImage &image, const QRect &area)
+{
+    QPoint best = area.topLeft();
+    int bestLightness = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int lightness = qGray(image.pixel(x, y));
+            if (lightness > bestLightness) {
+                bestLightness = lightness;
+                best = QPoint(x, y);
+            }
+        }
+    }
+    return best;
+}
+
+bool near(QColor a, QColor b, int tolerance = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Red on its left half, blue on its right.
+QImage halves()
+{
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() / 2; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    return image;
+}
+
+struct Shown
+{
+    UiFixture ui;
+    std::unique_ptr<ContentView> view;
+
+    explicit Shown(ContentView::Placement placement = {}, QSize size = QSize(1280, 800))
+    {
+        ui.presetWeather();
+        view = std::make_unique<ContentView>(*ui.model, *ui.fakes.stored, ContentView::Actions{}, placement);
+        view->resize(size);
+        view->show();
+    }
+
+    // Waits until the picture with the id is placed and done fading in.
+    void settle(std::optional<qint64> id)
+    {
+        QTRY_VERIFY(view->backdrop().pictureId() == id && !view->backdrop().isFading());
+    }
+
+    QImage grab() const { return view->grab().toImage(); }
+};
+
+} // namespace
 
 class TestContentView : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void preview()
+    void placement_data()
+    {
+        QTest::addColumn<bool>("onDesktop");
+        QTest::addColumn<int>("dockInset");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");
+        QTest::newRow("main window") << false << 0 << 54 << 36;
+        QTest::newRow("desktop") << true << 0 << 129 << 84;
+        QTest::newRow("desktop over a panel") << true << 40 << 129 << 124;
+    }
+    void placement()
+    {
+        QFETCH(bool, onDesktop);
+        QFETCH(int, dockInset);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        Shown shown(ContentView::Placement{onDesktop, dockInset, {}});
+        const ContentView &view = *shown.view;
+
+        QTRY_COMPARE(frameIn(view, child<QWidget>(view, u"headline"_qs)).top(), top);
+        QCOMPARE(frameIn(view, child<QWidget>(view, u"headline"_qs)).left(), 48);
+        const QRect strip = frameIn(view, child<QWidget>(view, u"hourlyStrip"_qs));
+        QCOMPARE(view.height() - (strip.y() + strip.height()), bottom);
+        QCOMPARE(view.width() - (strip.x() + strip.width()), 48);
+        QCOMPARE(view.findChild<SettingsGear *>() != nullptr, !onDesktop);
+        QCOMPARE(view.minimumSize(), onDesktop ? QSize(0, 0) : QSize(900, 580));
+        if (!onDesktop) {
+            const QRect gear = frameIn(view, view.findChild<SettingsGear *>());
+            QCOMPARE(gear, QRect(view.width() - 16 - 38, 14, 38, 38));
+            QCOMPARE(gear.size(), QSize(38, 38));
+        }
+    }
+
+    void layerOpacityDimsTheColumnAlone()
+    {
+        Shown shown;
+        shown.ui.presetPicture(7, QColor(40, 60, 90));
+        shown.settle(7);
+        const ContentView &view = *shown.view;
+        const QRect reading = frameIn(view, child<ReadingBlock>(view, u"readingBlock"_qs));
+        const QRect gear = frameIn(view, child<SettingsGear>(view, u"settingsGear"_qs));
+        const QImage full = shown.grab();
+        const QPoint digit = brightestIn(full, reading);
+        const QPoint rim = brightestIn(full, gear);
+        QVERIFY(qGray(full.pixel(digit)) > 240);
+
+        shown.ui.fakes.stored->setValue(Keys::layerOpacity, 0.25);
+        QTRY_VERIFY(qGray(shown.grab().pixel(digit)) < 140);
+        const QImage dimmed = shown.grab();
+        QVERIFY(near(dimmed.pixelColor(rim), full.pixelColor(rim)));
+        // The picture around the column stays as it was.
+        const QPoint ground(view.width() / 2, view.height() / 2);
+        QVERIFY(near(dimmed.pixelColor(ground), full.pixelColor(ground)));
+    }
+
+    void noPictureShowsTheNavyGround()
+    {
+        Shown shown;
+        shown.settle(std::nullopt);
+        // The middle of the view lies outside the vignette and between the text bands.
+        const QColor middle = shown.grab().pixelColor(shown.view->width() / 2, shown.view->height() / 2);
+        QVERIFY2(near(middle, nightNavy()), qPrintable(middle.name()));
+    }
+
+    void thePictureFollowsTheFocusOnlyWhileItIsTheModelsPainting()
+    {
+        Shown shown;
+        UiFixture &ui = shown.ui;
+        const QImage image = halves();
+        const Painting painting = UiFixture::painting(7, u"Halves"_qs);
+        ui.model->setPainting(painting);
+        ui.model->setZoom(1.0);
+        ui.model->setFocusPoint({1, 0.5});
+        ui.model->setShown(WeatherModel::Shown{7, image, {1, 0.5}, 1.0, painting});
+        shown.settle(7);
+        const QPoint middle(shown.view->width() / 2, shown.view->height() / 2);
+        QVERIFY(near(shown.grab().pixelColor(middle), Qt::blue, 8));
+
+        // Dragged by the position controls: the shown picture is the model's painting.
+        ui.model->setFocusPoint({0, 0.5});
+        QCOMPARE(shown.view->backdrop().picture()->focus, QPointF(0, 0.5));
+        QTRY_VERIFY(near(shown.grab().pixelColor(middle), Qt::red, 8));
+
+        // Another painting is chosen and still loading: the shown one keeps its own placement.
+        ui.model->setPainting(UiFixture::painting(8, u"Next"_qs));
+        QCOMPARE(shown.view->backdrop().picture()->focus, QPointF(1, 0.5));
+        ui.model->setFocusPoint({0, 0.5});
+        ui.model->setZoom(2.0);
+        QCOMPARE(shown.view->backdrop().picture()->focus, QPointF(1, 0.5));
+        QCOMPARE(shown.view->backdrop().picture()->zoom, 1.0);
+        QTRY_VERIFY(near(shown.grab().pixelColor(middle), Qt::blue, 8));
+    }
+
+    void aNewPictureCrossFades()
+    {
+        Shown shown;
+        shown.ui.presetPicture(7, QColor(200, 40, 40));
+        shown.settle(7);
+        shown.ui.presetPicture(8, QColor(40, 200, 40));
+        QTRY_VERIFY(shown.view->backdrop().pictureId() == 8);
+        QVERIFY(shown.view->backdrop().isFading());
+        shown.settle(8);
+        const QColor middle = shown.grab().pixelColor(shown.view->width() / 2, shown.view->height() / 2);
+        QVERIFY2(near(middle, QColor(40, 200, 40)), qPrintable(middle.name()));
+    }
+
+    void theButtonsRunTheirActions()
     {
         UiFixture ui;
-        ui.presetWeather();
-        ui.presetPicture(7, QColor(180, 120, 60));
-        ContentView view(*ui.model, *ui.fakes.stored, {}, {});
+        QAction openMain, openSettings;
+        ContentView view(*ui.model, *ui.fakes.stored, ContentView::Actions{&openMain, &openSettings, nullptr, nullptr}, {});
+        ui.presetPicture(7, Qt::gray);
         view.resize(1280, 800);
         view.show();
-        QTRY_VERIFY(view.backdrop().pictureId() == 7 && !view.backdrop().isFading());
-        view.grab().save(QStringLiteral("/tmp/i13-preview.png"));
+        QSignalSpy main(&openMain, &QAction::triggered);
+        QSignalSpy settings(&openSettings, &QAction::triggered);
+        QTest::mouseClick(child<QWidget>(view, u"settingsGear"_qs), Qt::LeftButton, {}, QPoint(19, 19));
+        QCOMPARE(settings.size(), 1);
+        QTest::mouseClick(child<QWidget>(view, u"brandButton"_qs), Qt::LeftButton);
+        QCOMPARE(main.size(), 1);
+    }
+
+    void theWallpaperNoteShows()
+    {
+        Shown shown;
+        shown.ui.presetPicture(7, Qt::gray, u"Harbour at Dusk"_qs);
+        shown.settle(7);
+        auto *toast = child<WallpaperToast>(*shown.view, u"wallpaperToast"_qs);
+        QVERIFY(!toast->isVisible());
+        shown.ui.model->setWallpaper();
+        QTRY_COMPARE(toast->note(), u"On your desktop: Harbour at Dusk"_qs);
+        QVERIFY(toast->isVisible());
+    }
+
+    void theNoteSlidesInBelowTheTopAndLeavesThroughIt()
+    {
+        UiFixture ui;
+        QWidget host;
+        host.resize(800, 400);
+        ViewBackdrop backdrop(&host);
+        WallpaperToast toast(backdrop, &host);
+        host.show();
+        toast.setNote(u"On your desktop: Harbour at Dusk"_qs);
+        QVERIFY(toast.isVisible());
+        QVERIFY(toast.y() < 20);
+        QTRY_COMPARE(toast.y(), 20);
+        QCOMPARE(toast.x() + toast.width() / 2, 400);
+        toast.setNote(std::nullopt);
+        QTRY_VERIFY(!toast.isVisible());
+        QVERIFY(toast.y() + toast.height() <= 0);
     }
 };
 
