@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -59,12 +60,13 @@ Application::Application(WeatherModel &model, StoredSettings &settings, const La
     connect(m_actions->checkForUpdates(), &QAction::triggered, m_updates, &UpdateCheck::run);
     connect(m_window.get(), &MainWindow::restoredFromMinimised, m_actions, &WindowActions::leaveLiveDesktop);
 
-    m_launchOpening.setObjectName(QStringLiteral("launchOpening"));
-    m_launchOpening.setSingleShot(true);
-    m_launchOpening.setInterval(launchOpeningMilliseconds);
-    connect(&m_launchOpening, &QTimer::timeout, m_actions->openMainWindow(), &QAction::trigger);
+    m_launchOpening = new QTimer(this);
+    m_launchOpening->setObjectName(QStringLiteral("launchOpening"));
+    m_launchOpening->setSingleShot(true);
+    m_launchOpening->setInterval(launchOpeningMilliseconds);
+    connect(m_launchOpening, &QTimer::timeout, m_actions->openMainWindow(), &QAction::trigger);
     if (!launch.atLogin)
-        m_launchOpening.start();
+        m_launchOpening->start();
 
     handleUrls(launch.urls);
 }

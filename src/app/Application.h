@@ -3,11 +3,11 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 
 #include <memory>
 
 class MainWindow;
+class QTimer;
 class SingleInstance;
 class StoredSettings;
 class TrayLabel;
@@ -63,5 +63,5 @@ private:
     TrayLabel *m_tray;
     std::unique_ptr<UrlCommands> m_urls;
     // The first opening of the main window, 0.3 s after start unless started at login.
-    QTimer m_launchOpening;
+    QTimer *m_launchOpening;
 };

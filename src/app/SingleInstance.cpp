@@ -36,9 +36,9 @@ bool SingleInstance::isAcceptable(const QString &message)
 
 bool SingleInstance::listen()
 {
+    // Asked first: listening with user-only access puts a new socket in place of any old one,
+    // which would take the running instance's place.
     const QString path = socketPath();
-    if (m_server.listen(path))
-        return true;
     QLocalSocket probe;
     probe.connectToServer(path);
     if (probe.waitForConnected(connectMilliseconds))
