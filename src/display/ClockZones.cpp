@@ -1,14 +1,44 @@
 #include "ClockZones.h"
 
+#include <QSet>
+
+#include <unicode/ucal.h>
+#include <unicode/uenum.h>
+
 #include <charconv>
 #include <cmath>
+
+namespace {
+
+// The zone names this computer knows: Qt lists the zones of the system's zone database, ICU also
+// their older names (America/Buenos_Aires, which the catalogue offers, is one). Qt would read any
+// readable file as zone data, so only a listed name may reach it.
+const QSet<QByteArray> &knownZoneIds()
+{
+    static const QSet<QByteArray> ids = [] {
+        const QList<QByteArray> listed = QTimeZone::availableTimeZoneIds();
+        QSet<QByteArray> known(listed.cbegin(), listed.cend());
+        UErrorCode status = U_ZERO_ERROR;
+        UEnumeration *names = ucal_openTimeZoneIDEnumeration(UCAL_ZONE_TYPE_ANY, nullptr, nullptr, &status);
+        int32_t length = 0;
+        while (const char *name = uenum_next(names, &length, &status))
+            known.insert(QByteArray(name, length));
+        uenum_close(names);
+        return known;
+    }();
+    return ids;
+}
+
+} // namespace
 
 QList<QTimeZone> parseClockZones(const QString &raw)
 {
     QList<QTimeZone> zones;
     for (const QString &piece : raw.split(u',', Qt::SkipEmptyParts)) {
-        // Qt accepts only well-formed identifiers here, so no piece reaches past the zone files.
-        QTimeZone zone(piece.toUtf8());
+        const QByteArray id = piece.toUtf8();
+        if (!knownZoneIds().contains(id))
+            continue;
+        QTimeZone zone(id);
         if (zone.isValid())
             zones.append(zone);
     }

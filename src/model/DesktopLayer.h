@@ -22,6 +22,12 @@ public:
     // Leaves the live desktop and shows only the wallpaper with the corner mark.
     virtual void wallpaperOnly() {}
 
+    // The view modes: 0 Complete, 1 Simple, 2 Wallpaper. Each writes "simpleView" and
+    // "wallpaperMode" and brings the overlays in line.
+    virtual void setViewMode(int) {}
+    // The Wallpaper view mode; it also puts the picture on the desktop unless the live desktop is on.
+    virtual void enterWallpaperMode() {}
+
     static DesktopLayer &current();
     static void install(std::unique_ptr<DesktopLayer> layer);
 };

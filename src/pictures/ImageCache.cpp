@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoroFuture>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QStandardPaths>
 #include <QtConcurrentRun>
@@ -22,6 +23,15 @@ constexpr std::chrono::seconds downloadTimeout{60};
 constexpr std::chrono::minutes downloadDeadline{5};
 // No picture of the catalogs comes near this; a larger answer is not a picture we want.
 constexpr qint64 largestDownload = 64 * 1024 * 1024;
+// The museums serve JPEG, now and then PNG.
+const QList<QByteArray> catalogFormats{QByteArrayLiteral("jpeg"), QByteArrayLiteral("png")};
+// Enough to decode 8192 by 8192 pixels of 4 bytes; a JPEG is decoded already reduced. A header that
+// claims more is refused by the reader instead of taking the memory.
+constexpr int readerAllocationLimitMB = 256;
+// 16384 by 16384 pixels: a 200-megapixel phone photo still reads. The decoders' own work memory is
+// not under the limit above: a progressive JPEG of a few hundred bytes that claims 28000 by 31000
+// pixels took 2.5 GB and a minute to fail.
+constexpr qint64 largestPicturePixels = qint64(1) << 28;
 
 // The first image of the source, upright, reduced to the longest side allowed; a smaller one keeps
 // its size. The reader scales while decoding where the format allows it.
@@ -39,7 +49,10 @@ QImage readReduced(QImageReader &reader)
 
 QImage readCached(const QString &path)
 {
-    return QImageReader(path).read();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decodePicture(file, {QByteArrayLiteral("jpeg")});
 }
 
 QImage reduceAndCache(const QByteArray &body, const QString &cachePath)
@@ -47,8 +60,7 @@ QImage reduceAndCache(const QByteArray &body, const QString &cachePath)
     QBuffer buffer;
     buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QImage image = readReduced(reader);
+    const QImage image = decodePicture(buffer, catalogFormats);
     // Replaced in one step, so two loads of the same work leave one complete file.
     if (!image.isNull())
         writeJpegFile(image, cachePath, jpegQuality);
@@ -84,8 +96,10 @@ QImage readPhotoFile(const QUrl &url)
 {
     if (!url.isLocalFile())
         return {};
-    QImageReader reader(url.toLocalFile());
-    return readReduced(reader);
+    QFile file(url.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decodePicture(file, photoFormats());
 }
 
 QCoro::Task<QImage> readPhoto(QUrl url)
@@ -110,6 +124,49 @@ QCoro::Task<QImage> loadCatalogWork(Painting painting)
 }
 
 } // namespace
+
+const QList<QByteArray> &photoFormats()
+{
+    static const QList<QByteArray> formats = [] {
+        const QList<QByteArray> installed = QImageReader::supportedImageFormats();
+        QList<QByteArray> usable;
+        for (const char *format : {"jpg", "jpeg", "png", "heic", "tif", "tiff"}) {
+            if (installed.contains(format))
+                usable.append(format);
+        }
+        return usable;
+    }();
+    return formats;
+}
+
+QImage decodePicture(QIODevice &device, const QList<QByteArray> &formats)
+{
+    // Qt keeps one limit for the whole process.
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(readerAllocationLimitMB);
+        return true;
+    }();
+    Q_UNUSED(limited)
+    try {
+        // Each allowed format in turn, never a guess from the content: other readers take bytes
+        // that merely look like their format and may ask for gigabytes.
+        for (const QByteArray &format : formats) {
+            if (!device.seek(0))
+                return {};
+            QImageReader reader(&device, format);
+            reader.setAutoDetectImageFormat(false);
+            if (!reader.canRead())
+                continue;
+            const QSize size = reader.size();
+            if (size.isValid() && qint64(size.width()) * size.height() > largestPicturePixels)
+                return {};
+            return readReduced(reader);
+        }
+    } catch (const std::exception &) {
+        // Memory that a damaged picture asks for and cannot be had.
+    }
+    return {};
+}
 
 QString paintingsCacheFolder()
 {

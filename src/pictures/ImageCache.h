@@ -2,9 +2,13 @@
 
 #include "pictures/Painting.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QImage>
+#include <QList>
 #include <QString>
+
+class QIODevice;
 
 // $XDG_DATA_HOME/Pelmora/Paintings, made when missing. It holds one reduced JPEG per downloaded
 // catalog work, named by the work's id; nothing ever removes them.
@@ -15,3 +19,12 @@ QString paintingsCacheFolder();
 // cached; the user's own photos are read from their files and never cached. Main thread; the
 // decoding and encoding run on worker threads.
 QCoro::Task<QImage> loadImage(Painting painting);
+
+// The formats a user's photo may be in, named as image readers and file extensions name them: of
+// jpg, jpeg, png, heic, tif and tiff, those that an installed image reader decodes.
+const QList<QByteArray> &photoFormats();
+
+// The first image of `device` upright, at most 3200 pixels on its longer side, when it is in one of
+// `formats` (reader names such as "jpeg"); a null image for any other format, or for a picture that
+// does not decode or needs more memory than a picture may. Never throws.
+QImage decodePicture(QIODevice &device, const QList<QByteArray> &formats);

@@ -1,6 +1,7 @@
 #include "PictureChoice.h"
 
 #include "pictures/Gallery.h"
+#include "pictures/ImageCache.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
@@ -60,11 +61,11 @@ std::optional<Painting> pictureOfTheDay(qint64 index, int kind)
 
 std::optional<Painting> pickOwnPhoto(const QString &folder, qint64 index, const QSet<qint64> &unreadable)
 {
-    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                           QStringLiteral("heic"), QStringLiteral("tif"), QStringLiteral("tiff")};
     QList<QFileInfo> candidates;
     for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
-        if (extensions.contains(info.suffix().toLower()) && !unreadable.contains(ownPhotoID(info.absoluteFilePath())))
+        // A photo that no installed reader decodes would leave the previous picture on its day.
+        if (photoFormats().contains(info.suffix().toLower().toUtf8())
+            && !unreadable.contains(ownPhotoID(info.absoluteFilePath())))
             candidates.append(info);
     }
     if (candidates.isEmpty())

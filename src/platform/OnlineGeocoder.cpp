@@ -29,13 +29,6 @@ QUrl withQuery(QUrl base, const QString &path, const QList<QPair<QString, QStrin
     return Http::withQuery(base, query);
 }
 
-QJsonObject jsonObject(const HttpResponse &response)
-{
-    if (response.status != 200)
-        return {};
-    return QJsonDocument::fromJson(response.body).object();
-}
-
 } // namespace
 
 QByteArray OnlineGeocoder::userAgent()
@@ -54,21 +47,29 @@ QCoro::Task<QList<Placemark>> OnlineGeocoder::geocode(QString text)
     try {
         const Http::Options options{.timeout = requestTimeout, .deadline = requestDeadline};
         const HttpResponse response = co_await Http::get(url, options);
-        const QJsonObject answer = jsonObject(response);
-        for (const QJsonValue &entry : answer.value(u"results").toArray()) {
-            const QJsonObject result = entry.toObject();
-            const QJsonValue lat = result.value(u"latitude");
-            const QJsonValue lon = result.value(u"longitude");
-            Placemark placemark;
-            if (lat.isDouble() && lon.isDouble())
-                placemark.location = Coordinate{lat.toDouble(), lon.toDouble()};
-            placemark.locality = result.value(u"name").toString();
-            placemark.name = placemark.locality;
-            placemarks.append(placemark);
-        }
+        if (response.status == 200)
+            placemarks = searchResults(response.body);
     } catch (const NetworkError &) {
     }
     co_return placemarks;
+}
+
+QList<Placemark> OnlineGeocoder::searchResults(const QByteArray &body)
+{
+    QList<Placemark> placemarks;
+    const QJsonObject answer = QJsonDocument::fromJson(body).object();
+    for (const QJsonValue &entry : answer.value(u"results").toArray()) {
+        const QJsonObject result = entry.toObject();
+        const QJsonValue lat = result.value(u"latitude");
+        const QJsonValue lon = result.value(u"longitude");
+        Placemark placemark;
+        if (lat.isDouble() && lon.isDouble())
+            placemark.location = Coordinate{lat.toDouble(), lon.toDouble()};
+        placemark.locality = result.value(u"name").toString();
+        placemark.name = placemark.locality;
+        placemarks.append(placemark);
+    }
+    return placemarks;
 }
 
 QCoro::Task<QList<Placemark>> OnlineGeocoder::reverseGeocode(Coordinate coordinate)
@@ -88,20 +89,26 @@ QCoro::Task<QList<Placemark>> OnlineGeocoder::reverseGeocode(Coordinate coordina
     QList<Placemark> placemarks;
     try {
         const HttpResponse response = co_await Http::get(url, options);
-        const QJsonObject answer = jsonObject(response);
-        if (answer.isEmpty() || answer.contains(u"error"))
-            co_return placemarks;
-        const QJsonObject address = answer.value(u"address").toObject();
-        Placemark placemark{coordinate, {}, answer.value(u"name").toString()};
-        for (const char *key : {"city", "town", "village", "municipality", "hamlet"}) {
-            placemark.locality = address.value(QLatin1String(key)).toString();
-            if (!placemark.locality.isEmpty())
-                break;
-        }
-        placemarks.append(placemark);
+        if (response.status == 200)
+            placemarks = reverseResults(response.body, coordinate);
     } catch (const NetworkError &) {
     }
     co_return placemarks;
+}
+
+QList<Placemark> OnlineGeocoder::reverseResults(const QByteArray &body, Coordinate coordinate)
+{
+    const QJsonObject answer = QJsonDocument::fromJson(body).object();
+    if (answer.isEmpty() || answer.contains(u"error"))
+        return {};
+    const QJsonObject address = answer.value(u"address").toObject();
+    Placemark placemark{coordinate, {}, answer.value(u"name").toString()};
+    for (const char *key : {"city", "town", "village", "municipality", "hamlet"}) {
+        placemark.locality = address.value(QLatin1String(key)).toString();
+        if (!placemark.locality.isEmpty())
+            break;
+    }
+    return {placemark};
 }
 
 QCoro::Task<> OnlineGeocoder::waitForReverseTurn()

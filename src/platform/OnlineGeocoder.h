@@ -14,6 +14,11 @@ public:
 
     static QByteArray userAgent();
 
+    // The places of a search answer, in its order; none for an answer that is not one.
+    static QList<Placemark> searchResults(const QByteArray &body);
+    // The place of a reverse answer at `coordinate`; none for an error or an answer that is not one.
+    static QList<Placemark> reverseResults(const QByteArray &body, Coordinate coordinate);
+
 private:
     QCoro::Task<> waitForReverseTurn();
 

@@ -6,6 +6,7 @@
 #include "HaarFaceDetector.h"
 #include "IniSettingsStore.h"
 #include "OnlineGeocoder.h"
+#include "OutsideClickMonitor.h"
 #include "PackagedData.h"
 #include "QtScreens.h"
 #include "SystemClock.h"
@@ -25,6 +26,7 @@ std::unique_ptr<FaceDetector> g_faceDetector;
 std::unique_ptr<Screens> g_screens;
 std::unique_ptr<DesktopPictures> g_desktopPictures;
 std::unique_ptr<WindowSystem> g_windowSystem;
+std::unique_ptr<OutsideClickMonitor> g_outsideClickMonitor;
 
 bool g_installedOnly = false;
 
@@ -60,6 +62,8 @@ Screens &screens() { return orDefault<Screens, QtScreens>(g_screens, "screen lis
 DesktopPictures &desktopPictures() { return orMade(g_desktopPictures, "desktop pictures back-end", DesktopPictures::forThisSession); }
 WindowSystem &windowSystem() { return orMade(g_windowSystem, "window system", WindowSystem::forThisSession); }
 
+OutsideClickMonitor &outsideClickMonitor() { return orMade(g_outsideClickMonitor, "outside-click monitor", OutsideClickMonitor::forThisSession); }
+
 void setSettings(std::unique_ptr<SettingsStore> settings) { g_settings = std::move(settings); }
 void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
 void setLocation(std::unique_ptr<LocationSource> location) { g_location = std::move(location); }
@@ -70,6 +74,7 @@ void setFaceDetector(std::unique_ptr<FaceDetector> detector) { g_faceDetector = 
 void setScreens(std::unique_ptr<Screens> screens) { g_screens = std::move(screens); }
 void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures) { g_desktopPictures = std::move(pictures); }
 void setWindowSystem(std::unique_ptr<WindowSystem> windows) { g_windowSystem = std::move(windows); }
+void setOutsideClickMonitor(std::unique_ptr<OutsideClickMonitor> monitor) { g_outsideClickMonitor = std::move(monitor); }
 
 void requireInstalledServices() { g_installedOnly = true; }
 

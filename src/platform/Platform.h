@@ -8,6 +8,7 @@ class DesktopPictures;
 class Geocoder;
 class LocationSource;
 class NotificationCenter;
+class OutsideClickMonitor;
 class PackagedData;
 class Screens;
 class SettingsStore;
@@ -27,8 +28,9 @@ NotificationCenter &notificationCenter();
 FaceDetector &faceDetector();
 Screens &screens();
 DesktopPictures &desktopPictures();
-// Needs the QGuiApplication.
+// Need a QGuiApplication.
 WindowSystem &windowSystem();
+OutsideClickMonitor &outsideClickMonitor();
 
 void setSettings(std::unique_ptr<SettingsStore> settings);
 void setClock(std::unique_ptr<Clock> clock);
@@ -40,6 +42,7 @@ void setFaceDetector(std::unique_ptr<FaceDetector> detector);
 void setScreens(std::unique_ptr<Screens> screens);
 void setDesktopPictures(std::unique_ptr<DesktopPictures> pictures);
 void setWindowSystem(std::unique_ptr<WindowSystem> windows);
+void setOutsideClickMonitor(std::unique_ptr<OutsideClickMonitor> monitor);
 
 // From now on a service asked for before one was installed stops the program with its name,
 // instead of quietly making the real one: tests call this so that a fake they forgot cannot let

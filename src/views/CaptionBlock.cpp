@@ -1,21 +1,23 @@
 #include "CaptionBlock.h"
 
 #include "Fonts.h"
-#include "LayerLabel.h"
+#include "LineLabel.h"
+#include "WeatherLine.h"
 #include "pictures/Painting.h"
 
 #include <QBoxLayout>
 
-CaptionBlock::CaptionBlock(WeatherModel &model, BrandButton::FrameReport onMark, QWidget *parent)
+CaptionBlock::CaptionBlock(WeatherModel &model, StoredSettings &settings, BrandButton::FrameReport onMark, QWidget *parent)
     : QWidget(parent)
     , m_brand(new BrandButton(model, std::move(onMark), this))
     , m_texts(new QWidget(this))
-    , m_title(new LayerLabel(digitFont(19, QFont::Bold), 1, m_texts))
-    , m_credit(new LayerLabel(displayFont(13, QFont::Normal), 0.8, m_texts))
-    , m_weatherLineBox(new QHBoxLayout)
+    , m_title(new LineLabel(digitFont(19, QFont::Bold), 1, m_texts))
+    , m_credit(new LineLabel(displayFont(13, QFont::Normal), 0.8, m_texts))
+    , m_weatherLine(new WeatherLine(model, settings, this))
 {
     m_title->setObjectName(QStringLiteral("captionTitle"));
     m_credit->setObjectName(QStringLiteral("captionCredit"));
+    m_weatherLine->setObjectName(QStringLiteral("weatherLine"));
 
     auto *lines = new QVBoxLayout(m_texts);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -28,20 +30,15 @@ CaptionBlock::CaptionBlock(WeatherModel &model, BrandButton::FrameReport onMark,
     row->addWidget(m_brand, 0, Qt::AlignVCenter);
     row->addWidget(m_texts, 1, Qt::AlignVCenter);
 
-    m_weatherLineBox->setContentsMargins(2, 0, 0, 0);
+    auto *weatherLine = new QHBoxLayout;
+    weatherLine->setContentsMargins(2, 0, 0, 0);
+    weatherLine->addWidget(m_weatherLine);
 
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(26);
     stack->addLayout(row);
-    stack->addLayout(m_weatherLineBox);
-}
-
-void CaptionBlock::setWeatherLine(QWidget *line)
-{
-    m_weatherLine = line;
-    m_weatherLineBox->addWidget(line);
-    line->hide();
+    stack->addLayout(weatherLine);
 }
 
 void CaptionBlock::setCaption(const Painting &painting, Content content)
@@ -49,6 +46,5 @@ void CaptionBlock::setCaption(const Painting &painting, Content content)
     m_title->setText(painting.title);
     m_credit->setText(painting.creditLine());
     m_texts->setVisible(content != Content::BrandOnly);
-    if (m_weatherLine)
-        m_weatherLine->setVisible(content == Content::FullWithWeatherLine);
+    m_weatherLine->setVisible(content == Content::FullWithWeatherLine);
 }

@@ -4,8 +4,9 @@
 
 #include <QWidget>
 
-class LayerLabel;
-class QBoxLayout;
+class LineLabel;
+class StoredSettings;
+class WeatherLine;
 struct Painting;
 
 // The caption of the picture at the bottom left of the weather column: the brand button beside
@@ -17,19 +18,16 @@ class CaptionBlock : public QWidget
 public:
     enum class Content { Full, FullWithWeatherLine, BrandOnly };
 
-    CaptionBlock(WeatherModel &model, BrandButton::FrameReport onMark, QWidget *parent = nullptr);
+    CaptionBlock(WeatherModel &model, StoredSettings &settings, BrandButton::FrameReport onMark, QWidget *parent = nullptr);
 
     BrandButton *brandButton() const { return m_brand; }
-    // The one-line weather shown under the caption in the Simple mode.
-    void setWeatherLine(QWidget *line);
 
     void setCaption(const Painting &painting, Content content);
 
 private:
     BrandButton *m_brand;
     QWidget *m_texts;
-    LayerLabel *m_title;
-    LayerLabel *m_credit;
-    QBoxLayout *m_weatherLineBox;
-    QWidget *m_weatherLine = nullptr;
+    LineLabel *m_title;
+    LineLabel *m_credit;
+    WeatherLine *m_weatherLine;
 };

@@ -1,13 +1,20 @@
 #include "ContentView.h"
 
 #include "LayerOpacity.h"
+#include "LookButton.h"
+#include "LookOverlay.h"
+#include "LookSwitch.h"
+#include "Pill.h"
+#include "ReadingSwitch.h"
 #include "SettingsGear.h"
+#include "ViewSwitch.h"
 #include "ViewBackdrop.h"
 #include "WallpaperToast.h"
 #include "WeatherColumn.h"
 #include "model/WeatherModel.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QPainter>
 
 namespace {
@@ -37,8 +44,10 @@ ContentView::ContentView(WeatherModel &model, StoredSettings &settings, Actions 
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (!m_placement.onDesktop) {
         setMinimumSize(minimumWindowSize);
+        m_column->setControls(makeControls(actions));
         m_gear = new SettingsGear(*m_backdrop, this);
         connect(m_gear, &QAbstractButton::clicked, this, [action = actions.openSettings] { triggerWhenGiven(action); });
+        m_look = new LookOverlay(model, *findChild<LookButton *>(QStringLiteral("lookButton")), this);
     }
     connect(m_column->brandButton(), &QAbstractButton::clicked, this,
             [action = actions.openMainWindow] { triggerWhenGiven(action); });
@@ -61,6 +70,39 @@ ContentView::ContentView(WeatherModel &model, StoredSettings &settings, Actions 
     syncShade();
     syncLayerOpacity();
     m_toast->setNote(model.wallpaperNote());
+}
+
+QWidget *ContentView::makeControls(const Actions &actions)
+{
+    auto *controls = new QWidget;
+    controls->setObjectName(QStringLiteral("controlColumn"));
+    auto *column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto *setWallpaper = new Pill(QStringLiteral("Set as wallpaper"), QStringLiteral("photo.on.rectangle"), true, m_model);
+    setWallpaper->setObjectName(QStringLiteral("setWallpaperButton"));
+    connect(setWallpaper, &QAbstractButton::clicked, this, [this] { m_model.setWallpaper(); });
+    auto *another = new Pill(QStringLiteral("Another wallpaper"), QStringLiteral("arrow.triangle.2.circlepath"), false, m_model);
+    another->setObjectName(QStringLiteral("anotherWallpaperButton"));
+    connect(another, &QAbstractButton::clicked, this, [action = actions.anotherWallpaper] { triggerWhenGiven(action); });
+    auto *fullScreen = new Pill(QStringLiteral("Go full screen"), QStringLiteral("arrow.up.left.and.arrow.down.right"), false, m_model);
+    fullScreen->setObjectName(QStringLiteral("fullScreenButton"));
+    fullScreen->setToolTip(QStringLiteral("Fill your desktop with Pelmora, behind your icons and windows"));
+    connect(fullScreen, &QAbstractButton::clicked, this, [action = actions.fullScreen] { triggerWhenGiven(action); });
+
+    auto *switches = new QVBoxLayout;
+    switches->setSpacing(8);
+    switches->addWidget(new ViewSwitch(m_model, m_settings), 0, Qt::AlignRight);
+    switches->addWidget(new LookSwitch(m_model), 0, Qt::AlignRight);
+
+    column->addWidget(setWallpaper, 0, Qt::AlignRight);
+    column->addWidget(another, 0, Qt::AlignRight);
+    column->addWidget(new LookButton(m_model), 0, Qt::AlignRight);
+    column->addWidget(new ReadingSwitch(m_model, m_settings), 0, Qt::AlignRight);
+    column->addLayout(switches);
+    column->addWidget(fullScreen, 0, Qt::AlignRight);
+    return controls;
 }
 
 void ContentView::syncPicture()
@@ -102,6 +144,8 @@ void ContentView::resizeEvent(QResizeEvent *event)
     if (m_gear)
         m_gear->move(width() - gearTrailing - SettingsGear::side, gearTop);
     m_toast->place();
+    if (m_look && m_look->isVisible())
+        m_look->place();
 }
 
 void ContentView::showEvent(QShowEvent *event)

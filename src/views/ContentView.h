@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class LookOverlay;
 class QAction;
 class SettingsGear;
 class StoredSettings;
@@ -15,7 +16,8 @@ class WeatherModel;
 // The main view, in the main window and, on the live desktop, on every screen. Back to front: the
 // night-navy ground, the picture (a new one cross-fades in), the shade, the weather column with
 // its controls at the layer's opacity, the wallpaper note, and in the main window the settings
-// gear. It starts the model when it first comes on screen.
+// gear. In the main window the controls stand at the right of the column's top row and the Look
+// panel opens over everything. It starts the model when it first comes on screen.
 class ContentView : public QWidget
 {
     Q_OBJECT
@@ -51,6 +53,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *makeControls(const Actions &actions);
     void syncPicture();
     void syncShade();
     void syncLayerOpacity();
@@ -62,4 +65,5 @@ private:
     WeatherColumn *m_column;
     WallpaperToast *m_toast;
     SettingsGear *m_gear = nullptr;
+    LookOverlay *m_look = nullptr;
 };

@@ -29,11 +29,12 @@ QFont temperatureFont()
 
 } // namespace
 
-HourCell::HourCell(const QString &hour, const QString &symbol, const QString &temperature, QWidget *parent)
+HourCell::HourCell(const QString &hour, const QString &symbol, const QString &temperature, bool light, QWidget *parent)
     : QWidget(parent)
     , m_hour(hour)
     , m_symbol(symbol)
     , m_temperature(temperature)
+    , m_light(light)
 {
     setObjectName(QStringLiteral("hourCell"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -64,8 +65,9 @@ void HourCell::paintEvent(QPaintEvent *)
 
     painter.setOpacity(layer);
     const qreal symbolTop = hour.height() + spacing;
-    painter.drawPixmap(QPointF(centre - symbolExtent / 2.0, symbolTop + (symbolFrame - symbolExtent) / 2),
-                       Symbols::pixmap(m_symbol, symbolExtent, text, devicePixelRatioF()));
+    const QPixmap symbol = m_light ? Symbols::pixmap(m_symbol, symbolExtent, text, devicePixelRatioF())
+                                   : Symbols::multicolorPixmap(m_symbol, symbolExtent, text, devicePixelRatioF());
+    painter.drawPixmap(QPointF(centre - symbolExtent / 2.0, symbolTop + (symbolFrame - symbolExtent) / 2), symbol);
 
     const QFontMetricsF temperature(temperatureFont());
     painter.setFont(temperatureFont());

@@ -10,7 +10,8 @@ class HourCell : public QWidget
     Q_OBJECT
 
 public:
-    HourCell(const QString &hour, const QString &symbol, const QString &temperature, QWidget *parent = nullptr);
+    // The symbol is in the text's colour on the light look and in its own colours otherwise.
+    HourCell(const QString &hour, const QString &symbol, const QString &temperature, bool light, QWidget *parent = nullptr);
 
     QString hour() const { return m_hour; }
     QString temperature() const { return m_temperature; }
@@ -25,4 +26,5 @@ private:
     QString m_hour;
     QString m_symbol;
     QString m_temperature;
+    bool m_light;
 };

@@ -30,20 +30,18 @@ HourlyStrip::HourlyStrip(const ViewBackdrop &backdrop, QWidget *parent)
 void HourlyStrip::setHours(const QList<HourForecast> &hours, bool light)
 {
     const QList<HourForecast> shown = hours.mid(0, maxHours);
-    if (light != m_light) {
-        m_light = light;
-        update();
-    }
-    if (shown == m_hours)
+    if (shown == m_hours && light == m_light)
         return;
     m_hours = shown;
+    m_light = light;
+    update();
     while (QLayoutItem *item = m_cells->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     for (const HourForecast &hour : shown) {
         auto *cell = new HourCell(hourLabel(hour.time), conditionSymbol(hour.weatherCode, hour.isDay),
-                                  temperatureString(hour.temperature), this);
+                                  temperatureString(hour.temperature), light, this);
         m_cells->addWidget(cell, 0, Qt::AlignVCenter);
     }
 }

@@ -101,4 +101,12 @@ QPixmap pixmap(const QString &symbol, int extent, const QColor &color, qreal dev
     return image;
 }
 
+QPixmap multicolorPixmap(const QString &symbol, int extent, const QColor &fallback, qreal devicePixelRatio)
+{
+    const QString theme = themeName(symbol);
+    if (!theme.isEmpty() && QIcon::hasThemeIcon(theme))
+        return QIcon::fromTheme(theme).pixmap(QSize(extent, extent), devicePixelRatio);
+    return pixmap(symbol, extent, fallback, devicePixelRatio);
+}
+
 } // namespace Symbols

@@ -19,5 +19,8 @@ QString themeName(const QString &symbol);
 QIcon icon(const QString &symbol);
 // The symbol in one colour, `extent` device-independent pixels square.
 QPixmap pixmap(const QString &symbol, int extent, const QColor &color, qreal devicePixelRatio = 1);
+// The symbol in its own colours: the icon theme's where the theme has it; otherwise our own
+// drawing, which has none, in `fallback`.
+QPixmap multicolorPixmap(const QString &symbol, int extent, const QColor &fallback, qreal devicePixelRatio = 1);
 
 } // namespace Symbols

@@ -40,10 +40,11 @@ TodayLine::TodayLine(QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void TodayLine::setToday(const QString &symbol, const QString &condition, const QString &highLow)
+void TodayLine::setToday(const QString &symbol, const QString &condition, const QString &highLow, bool light)
 {
-    if (symbol == m_symbol && condition == m_condition && highLow == m_highLow)
+    if (symbol == m_symbol && condition == m_condition && highLow == m_highLow && light == m_light)
         return;
+    m_light = light;
     m_symbol = symbol;
     m_condition = condition;
     m_highLow = highLow;
@@ -74,7 +75,9 @@ void TodayLine::paintEvent(QPaintEvent *)
     const QFontMetricsF condition(conditionFont());
     const qreal firstLine = std::max(condition.height(), qreal(symbolExtent()));
     const int extent = symbolExtent();
-    painter.drawPixmap(QPointF(0, (firstLine - extent) / 2), Symbols::pixmap(m_symbol, extent, text, devicePixelRatioF()));
+    const QPixmap symbol = m_light ? Symbols::pixmap(m_symbol, extent, text, devicePixelRatioF())
+                                   : Symbols::multicolorPixmap(m_symbol, extent, text, devicePixelRatioF());
+    painter.drawPixmap(QPointF(0, (firstLine - extent) / 2), symbol);
     painter.setPen(text);
     painter.setFont(conditionFont());
     painter.drawText(QPointF(extent + symbolGap, (firstLine - condition.height()) / 2 + condition.ascent()), m_condition);

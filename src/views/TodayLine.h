@@ -12,8 +12,9 @@ class TodayLine : public QWidget
 public:
     explicit TodayLine(QWidget *parent = nullptr);
 
-    // `highLow` empty leaves the second line out.
-    void setToday(const QString &symbol, const QString &condition, const QString &highLow);
+    // `highLow` empty leaves the second line out. The symbol is in the text's colour on the light
+    // look and in its own colours otherwise.
+    void setToday(const QString &symbol, const QString &condition, const QString &highLow, bool light);
     QString condition() const { return m_condition; }
     QString highLow() const { return m_highLow; }
 
@@ -27,4 +28,5 @@ private:
     QString m_symbol;
     QString m_condition;
     QString m_highLow;
+    bool m_light = false;
 };

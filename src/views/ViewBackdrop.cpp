@@ -122,6 +122,15 @@ ViewBackdrop::ViewBackdrop(QWidget *view)
     });
 }
 
+const ViewBackdrop *ViewBackdrop::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const auto *backdrop = w->findChild<const ViewBackdrop *>(QString(), Qt::FindDirectChildrenOnly))
+            return backdrop;
+    }
+    return nullptr;
+}
+
 QSize ViewBackdrop::pixelSize() const
 {
     return QSize(int(std::ceil(m_size.width() * m_ratio)), int(std::ceil(m_size.height() * m_ratio)));

@@ -43,6 +43,9 @@ public:
     // Drawn by `view`, which owns it.
     explicit ViewBackdrop(QWidget *view);
 
+    // The backdrop of the view a widget lies in; none outside a main view.
+    static const ViewBackdrop *of(const QWidget *widget);
+
     void setSize(QSize size, qreal devicePixelRatio);
     void setPicture(const std::optional<Picture> &picture);
     void setShade(const ArtShade &shade);

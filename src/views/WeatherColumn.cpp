@@ -3,9 +3,8 @@
 #include "CaptionBlock.h"
 #include "Fonts.h"
 #include "HourlyStrip.h"
-#include "LayerLabel.h"
+#include "LineLabel.h"
 #include "LayerOpacity.h"
-#include "RainLine.h"
 #include "ReadingBlock.h"
 #include "TodayLine.h"
 #include "WorldClocks.h"
@@ -51,15 +50,15 @@ WeatherColumn::WeatherColumn(WeatherModel &model, StoredSettings &settings, cons
     , m_settings(settings)
     , m_onDesktop(onDesktop)
     , m_headline(new QWidget(this))
-    , m_title(new LayerLabel(digitFont(34, QFont::Bold), 1, m_headline))
-    , m_status(new LayerLabel(displayFont(16, QFont::Normal), 0.85, m_headline))
+    , m_title(new LineLabel(digitFont(34, QFont::Bold), 1, m_headline))
+    , m_status(new LineLabel(displayFont(16, QFont::Normal), 0.85, m_headline))
     , m_readingRow(new QWidget(m_headline))
     , m_reading(new ReadingBlock(m_readingRow))
     , m_today(new TodayLine)
-    , m_rain(new RainLine(m_headline))
+    , m_rain(new LineLabel(digitFont(22, QFont::DemiBold), 1, m_headline))
     , m_clocksBox(paddedAbove(new WorldClocks(settings), 40, m_headline))
     , m_topRow(new QHBoxLayout)
-    , m_caption(new CaptionBlock(model, std::move(onMark), this))
+    , m_caption(new CaptionBlock(model, settings, std::move(onMark), this))
     , m_hours(new HourlyStrip(backdrop, this))
 {
     setObjectName(QStringLiteral("weatherColumn"));
@@ -70,6 +69,8 @@ WeatherColumn::WeatherColumn(WeatherModel &model, StoredSettings &settings, cons
     m_today->setObjectName(QStringLiteral("todayLine"));
     m_rain->setObjectName(QStringLiteral("rainLine"));
     m_clocksBox->setObjectName(QStringLiteral("worldClocks"));
+    // The bar stays, one line high, when there is no rain to tell of.
+    m_rain->setLeadingBar(accentBlue(), 12);
     m_caption->setObjectName(QStringLiteral("caption"));
     m_hours->setObjectName(QStringLiteral("hourlyStrip"));
 
@@ -140,12 +141,6 @@ void WeatherColumn::setControls(QWidget *controls)
     m_topRow->addWidget(controls, 0, Qt::AlignTop);
 }
 
-void WeatherColumn::setWeatherLine(QWidget *line)
-{
-    m_caption->setWeatherLine(line);
-    sync();
-}
-
 BrandButton *WeatherColumn::brandButton() const
 {
     return m_caption->brandButton();
@@ -179,7 +174,7 @@ void WeatherColumn::sync()
             const DaySlot &today = overview->days.first();
             highLow = QStringLiteral("H ") + temperatureString(today.high) + QStringLiteral("  L ") + temperatureString(today.low);
         }
-        m_today->setToday(conditionSymbol(now.weatherCode, now.isDay), conditionText(now.weatherCode), highLow);
+        m_today->setToday(conditionSymbol(now.weatherCode, now.isDay), conditionText(now.weatherCode), highLow, light);
         m_rain->setText(m_model.rainSummary());
     }
 

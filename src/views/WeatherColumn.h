@@ -8,9 +8,8 @@
 
 class CaptionBlock;
 class HourlyStrip;
-class LayerLabel;
+class LineLabel;
 class QBoxLayout;
-class RainLine;
 class ReadingBlock;
 class StoredSettings;
 class TodayLine;
@@ -39,8 +38,6 @@ public:
 
     // The host's controls, at the right end of the top row.
     void setControls(QWidget *controls);
-    // The one-line weather of the Simple mode, under the caption.
-    void setWeatherLine(QWidget *line);
     BrandButton *brandButton() const;
 
 private:
@@ -52,12 +49,12 @@ private:
     const bool m_onDesktop;
 
     QWidget *m_headline;
-    LayerLabel *m_title;
-    LayerLabel *m_status;
+    LineLabel *m_title;
+    LineLabel *m_status;
     QWidget *m_readingRow;
     ReadingBlock *m_reading;
     TodayLine *m_today;
-    RainLine *m_rain;
+    LineLabel *m_rain;
     QWidget *m_clocksBox;
     QBoxLayout *m_topRow;
     CaptionBlock *m_caption;

@@ -11,6 +11,8 @@ namespace ForecastDecoding {
 
 namespace {
 
+constexpr int maxUtcOffsetSeconds = 18 * 3600;
+
 [[noreturn]] void fail(const QString &key, const char *problem)
 {
     throw DecodeError(QStringLiteral("forecast answer: \"%1\" %2").arg(key, QLatin1String(problem)).toStdString());
@@ -223,6 +225,9 @@ Overview decodeForecast(const QByteArray &body)
 {
     const QJsonObject root = rootObject(body);
     const int utcOffset = requiredInteger(root, QStringLiteral("utc_offset_seconds"));
+    // No place on Earth is further than this from UTC; the day arithmetic relies on it.
+    if (utcOffset < -maxUtcOffsetSeconds || utcOffset > maxUtcOffsetSeconds)
+        fail(QStringLiteral("utc_offset_seconds"), "is beyond 18 hours");
     Overview overview;
     overview.current = makeCurrent(requiredObject(root, QStringLiteral("current")));
     if (const auto hourly = present(root, QStringLiteral("hourly"), isObject))

@@ -5,8 +5,10 @@
 #include "platform/Http.h"
 #include "platform/Platform.h"
 
+#include <QBuffer>
 #include <QCoroFuture>
 #include <QImage>
+#include <QImageReader>
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
@@ -75,20 +77,6 @@ QString metresText(double value)
     if (!text.contains(u'.'))
         text += QStringLiteral(".0");
     return text;
-}
-
-// The internet date-time form with fractional seconds; Qt's parser alone would also take a time
-// without them, or without a zone.
-std::optional<QDateTime> frameTime(const QString &text)
-{
-    static const QRegularExpression form(
-        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d+(Z|[+-]\d{2}:\d{2})$)"));
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
-    const QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!time.isValid())
-        return std::nullopt;
-    return time;
 }
 
 struct TileSpot
@@ -180,21 +168,26 @@ QCoro::Task<QStringList> fetchRadarTimes(QString regionId, std::stop_token stop)
     }
     if (response.status != 200)
         co_return QStringList();
+    co_return timesFromCapabilities(response.body);
+}
+
+QStringList timesFromCapabilities(const QByteArray &document)
+{
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(response.body);
+    const QString text = utf8.decode(document);
     if (utf8.hasError())
-        co_return QStringList();
+        return {};
 
     // Only the first Dimension element counts: the layer's frame times.
     const qsizetype open = text.indexOf(QStringLiteral("<Dimension"));
     if (open < 0)
-        co_return QStringList();
+        return {};
     const qsizetype contentStart = text.indexOf(u'>', open + QStringLiteral("<Dimension").size());
     if (contentStart < 0)
-        co_return QStringList();
+        return {};
     const qsizetype close = text.indexOf(QStringLiteral("</Dimension>"), contentStart + 1);
     if (close < 0)
-        co_return QStringList();
+        return {};
 
     QStringList times;
     const QString content = text.mid(contentStart + 1, close - contentStart - 1);
@@ -204,7 +197,20 @@ QCoro::Task<QStringList> fetchRadarTimes(QString regionId, std::stop_token stop)
         if (!time.isEmpty())
             times.append(time);
     }
-    co_return times;
+    return times;
+}
+
+std::optional<QDateTime> frameTime(const QString &text)
+{
+    // Qt's parser alone would also take a time without fractional seconds, or without a zone.
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d+(Z|[+-]\d{2}:\d{2})$)"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    const QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
 }
 
 QCoro::Task<std::optional<bool>> isRainingNow(double latitude, double longitude, std::stop_token stop)
@@ -243,7 +249,19 @@ QCoro::Task<std::optional<bool>> isRainingNow(double latitude, double longitude,
 
 std::optional<bool> tileShowsRain(const QByteArray &encodedImage, QPoint pixel)
 {
-    const QImage decoded = QImage::fromData(encodedImage);
+    // Decoded as what the service was asked for, never as whatever the bytes resemble.
+    QBuffer buffer;
+    buffer.setData(encodedImage);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage decoded;
+    try {
+        decoded = reader.read();
+    } catch (const std::exception &) {
+        // A header that asks for more memory than there is.
+        return std::nullopt;
+    }
     if (decoded.isNull())
         return std::nullopt;
     // Any image is drawn to fill one tile of premultiplied RGBA bytes, rows from the top.

@@ -32,6 +32,13 @@ std::optional<Region> regionContaining(double latitude, double longitude);
 // The frame times the service lists for a region, in its order; empty on any failure.
 QCoro::Task<QStringList> fetchRadarTimes(QString regionId, std::stop_token stop = {});
 
+// The frame times of a capabilities document: the first Dimension element's list, split at its
+// commas and trimmed; empty when the document is not UTF-8 or has no such element.
+QStringList timesFromCapabilities(const QByteArray &document);
+
+// A frame time in the internet date-time form with fractional seconds and a zone; none otherwise.
+std::optional<QDateTime> frameTime(const QString &text);
+
 // Looks at the 3 by 3 pixels around the spot in the latest frame, when it is under 20 minutes old.
 QCoro::Task<std::optional<bool>> isRainingNow(double latitude, double longitude, std::stop_token stop = {});
 

@@ -3,6 +3,7 @@
 #include "RecordingDesktopLayer.h"
 #include "TestHttpServer.h"
 #include "UiFixture.h"
+#include "model/WeatherModel.h"
 #include "app/Application.h"
 #include "app/Autostart.h"
 #include "app/MainWindow.h"
@@ -29,7 +30,7 @@ struct Started
 
     explicit Started(const Application::Launch &launch = {})
     {
-        app = std::make_unique<Application>(*ui.model, *ui.fakes.stored, launch);
+        app = std::make_unique<Application>(ui.model(), *ui.fakes.stored, launch);
         QObject::connect(app.get(), &Application::launched, app.get(), [this] { launched = true; });
     }
     // The launch task reads the fake desktop: it ends before the fakes go.
@@ -74,7 +75,7 @@ private Q_SLOTS:
         Started started;
         QVERIFY(!started.window().isVisible());
         QTRY_VERIFY(started.launched);
-        QVERIFY(started.ui.model->isStarted());
+        QVERIFY(started.ui.model().isStarted());
         QTRY_VERIFY(started.window().isVisible());
         QCOMPARE(started.window().windowTitle(), u"Pelmora"_qs);
         QCOMPARE(started.window().size(), QSize(1280, 800));
@@ -101,7 +102,7 @@ private Q_SLOTS:
     void theUrlsOfItsOwnArgumentsAreHandled()
     {
         Started started({true, {u"pelmora-mac://next"_qs, u"pelmora-mac://next"_qs}});
-        QTRY_COMPARE(started.ui.model->offset(), 2);
+        QTRY_COMPARE(started.ui.model().offset(), 2);
     }
 
     void theLaunchTaskFindsOurWallpaper_data()
@@ -118,10 +119,10 @@ private Q_SLOTS:
         UiFixture ui;
         ui.fakes.desktop->show(u"DP-1"_qs, QUrl(shown));
         RecordingDesktopLayer &layer = RecordingDesktopLayer::install();
-        Application app(*ui.model, *ui.fakes.stored, {true, {}});
+        Application app(ui.model(), *ui.fakes.stored, {true, {}});
         QSignalSpy launched(&app, &Application::launched);
         QVERIFY(launched.wait());
-        QCOMPARE(ui.model->wallpaperActive(), active);
+        QCOMPARE(ui.model().wallpaperActive(), active);
         QCOMPARE(layer.calls.contains(u"showOverlays"_qs), active);
         // The user's own picture is remembered, to be given back when our wallpaper goes.
         QCOMPARE(ui.fakes.stored->value(Keys::originalWallpapers).contains(u"lake.jpg"_qs), !active);
@@ -131,10 +132,10 @@ private Q_SLOTS:
     void backFromMinimisedLeavesTheLiveDesktop()
     {
         Started started({true, {}});
-        started.ui.presetPicture(7, Qt::gray);
+        started.ui.showPicture(7, Qt::gray);
         started.window().show();
         started.layer.live = true;
-        QSignalSpy notes(started.ui.model.get(), &WeatherModel::wallpaperNoteChanged);
+        QSignalSpy notes(&started.ui.model(), &WeatherModel::wallpaperNoteChanged);
 
         started.window().setWindowState(Qt::WindowMinimized);
         started.window().setWindowState(Qt::WindowNoState);
@@ -173,19 +174,21 @@ private Q_SLOTS:
     {
         UiFixture ui;
         QCOMPARE(TrayLabel::toolTipFor(std::nullopt), u"Pelmora"_qs);
-        ui.presetWeather();
-        QCOMPARE(TrayLabel::toolTipFor(ui.model->overview()), u"53° Cloudy"_qs);
+        QCOMPARE(TrayLabel::toolTipFor(ui.model().overview()), u"53° Cloudy"_qs);
 
         // The symbol on the left, the temperature on the right.
-        const QImage reading = TrayLabel::iconFor(ui.model->overview()).pixmap(48).toImage();
+        const QImage reading = TrayLabel::iconFor(ui.model().overview()).pixmap(48).toImage();
         QVERIFY(drawnIn(reading, QRect(0, 0, 20, 48)));
         QVERIFY(drawnIn(reading, QRect(26, 0, 22, 48)));
         const QImage cloud = TrayLabel::iconFor(std::nullopt).pixmap(48).toImage();
         QVERIFY(!cloud.isNull());
 
         Started started({true, {}});
+        QCOMPARE(started.app->tray().icon().toolTip(), u"53° Cloudy"_qs);
+        const std::optional<Overview> overview = started.ui.model().overview();
+        started.ui.model().setOverview(std::nullopt);
         QCOMPARE(started.app->tray().icon().toolTip(), u"Pelmora"_qs);
-        started.ui.presetWeather();
+        started.ui.model().setOverview(overview);
         QCOMPARE(started.app->tray().icon().toolTip(), u"53° Cloudy"_qs);
         QStringList menu;
         for (QAction *action : started.app->tray().icon().contextMenu()->actions())

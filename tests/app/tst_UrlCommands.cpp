@@ -1,5 +1,6 @@
 #include "RecordingDesktopLayer.h"
 #include "UiFixture.h"
+#include "model/WeatherModel.h"
 #include "app/UrlCommands.h"
 #include "app/WindowActions.h"
 
@@ -14,14 +15,14 @@ struct Commands
 {
     UiFixture &ui;
     RecordingDesktopLayer &layer = RecordingDesktopLayer::install();
-    WindowActions actions{*ui.model};
-    UrlCommands urls{*ui.model, actions};
+    WindowActions actions{ui.model()};
+    UrlCommands urls{ui.model(), actions};
     QStringList triggered;
 
     explicit Commands(UiFixture &fixture)
         : ui(fixture)
     {
-        ui.model->setOffset(0);
+        ui.model().setOffset(0);
         for (QAction *action : actions.findChildren<QAction *>())
             QObject::connect(action, &QAction::triggered, action, [this, action] { triggered.append(action->objectName()); });
     }
@@ -39,7 +40,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_ui = std::make_unique<UiFixture>();
-        m_ui->presetPicture(7, Qt::gray);
+        m_ui->showPicture(7, Qt::gray);
     }
     void cleanup() { DesktopLayer::install(nullptr); }
 
@@ -99,12 +100,12 @@ private Q_SLOTS:
         QFETCH(int, offset);
         Commands commands(*m_ui);
         commands.layer.live = liveDesktop;
-        QSignalSpy notes(commands.ui.model.get(), &WeatherModel::wallpaperNoteChanged);
+        QSignalSpy notes(&commands.ui.model(), &WeatherModel::wallpaperNoteChanged);
 
         commands.urls.handle(url);
         QCOMPARE(commands.triggered, actions);
         QCOMPARE(commands.layer.calls, layerCalls);
-        QCOMPARE(commands.ui.model->offset(), offset);
+        QCOMPARE(commands.ui.model().offset(), offset);
         // Leaving the live desktop puts its picture on the desktop.
         if (liveDesktop)
             QTRY_VERIFY(!notes.isEmpty());

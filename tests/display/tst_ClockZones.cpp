@@ -43,6 +43,9 @@ private Q_SLOTS:
         QTest::newRow("pieces are not trimmed") << u" Europe/Paris,Asia/Tokyo "_qs << QStringList();
         QTest::newRow("older name of a zone") << u"America/Buenos_Aires"_qs << QStringList{u"America/Buenos_Aires"_qs};
         QTest::newRow("not a zone name") << u"../../../etc/passwd,/etc/localtime"_qs << QStringList();
+        // A readable file in zone format outside the zone database.
+        QTest::newRow("path to a zone file") << u"../../../../etc/localtime,Europe/../Europe/Paris,Europe/Paris"_qs
+                                             << QStringList{u"Europe/Paris"_qs};
     }
 
     void parse()

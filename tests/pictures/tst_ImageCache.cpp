@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace {
 
@@ -20,11 +21,35 @@ QByteArray jpeg(const QImage &image)
     return buffer.data();
 }
 
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return buffer.data();
+}
+
 QByteArray jpegOfSize(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(90, 140, 60));
     return jpeg(image);
+}
+
+QByteArray pictureIn(const char *format)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(90, 140, 60));
+    return encoded(image, format);
+}
+
+// The JPEG with the size in its frame header changed: the data that follows no longer fills it.
+QByteArray claimingSize(QByteArray jpeg, quint16 width, quint16 height)
+{
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    qToBigEndian(height, jpeg.data() + frame + 5);
+    qToBigEndian(width, jpeg.data() + frame + 7);
+    return jpeg;
 }
 
 // A JPEG whose EXIF orientation asks viewers to turn it 90° clockwise.
@@ -145,6 +170,8 @@ private Q_SLOTS:
         QTest::newRow("picture under an error status") << 500 << QByteArray("image/jpeg") << picture << true;
         QTest::newRow("redirect status with a picture") << 304 << QByteArray("image/jpeg") << picture << true;
         QTest::newRow("not a picture") << 200 << QByteArray("text/html") << QByteArray("<html>Sign in</html>") << true;
+        QTest::newRow("a picture in a format no catalog serves") << 200 << QByteArray("image/bmp") << pictureIn("bmp")
+                                                                 << true;
         // A whole picture, grown past the limit by comments that readers skip.
         QTest::newRow("larger than 64 MB") << 200 << QByteArray("image/jpeg") << paddedJpeg(picture, 64 * 1024 * 1024)
                                            << true;
@@ -175,7 +202,12 @@ private Q_SLOTS:
 
         QVERIFY(finish(loadImage(work(id))).isNull());
         QVERIFY(!QFile::exists(cacheFile(id)));
-        QCOMPARE(requestsFor(id), 1);
+        // One attempt of ours. Qt itself sends a GET once more when the connection closes before
+        // it has taken the answer, which an answer without a declared length makes possible.
+        if (declareLength)
+            QCOMPARE(requestsFor(id), 1);
+        else
+            QVERIFY(requestsFor(id) == 1 || requestsFor(id) == 2);
     }
 
     void unreachableServerGivesNoImage()
@@ -214,6 +246,42 @@ private Q_SLOTS:
 
         photo.url = QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.jpg")));
         QVERIFY(finish(loadImage(photo)).isNull());
+    }
+
+    // The content decides among the photo formats, whatever the name says; other formats are no photo.
+    void ownPhotoFormats_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("PNG") << u"a.png"_qs << pictureIn("png") << true;
+        QTest::newRow("TIFF") << u"a.tif"_qs << pictureIn("tiff") << true;
+        QTest::newRow("PNG named .jpg") << u"a.jpg"_qs << pictureIn("png") << true;
+        QTest::newRow("BMP named .jpg") << u"a.jpg"_qs << pictureIn("bmp") << false;
+        QTest::newRow("ICNS named .png") << u"a.png"_qs << pictureIn("icns") << false;
+        QTest::newRow("empty") << u"a.jpg"_qs << QByteArray() << false;
+        QTest::newRow("claims more than 16384 by 16384 pixels") << u"a.jpg"_qs << claimingSize(pictureIn("jpeg"), 16385, 16384)
+                                                               << false;
+    }
+
+    void ownPhotoFormats()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, loads);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        Painting photo;
+        photo.id = 10;
+        photo.url = QUrl::fromLocalFile(file.fileName());
+        photo.isPhoto = true;
+        const QImage image = finish(loadImage(photo));
+        QCOMPARE(!image.isNull(), loads);
+        if (loads)
+            QCOMPARE(image.size(), QSize(64, 48));
     }
 
     void largeOwnPhotoIsReduced()

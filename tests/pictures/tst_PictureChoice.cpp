@@ -3,10 +3,12 @@
 #include "TestSupport.h"
 #include "model/WeatherModel.h"
 #include "pictures/Gallery.h"
+#include "pictures/ImageCache.h"
 #include "pictures/PictureChoice.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -139,7 +141,7 @@ private Q_SLOTS:
     {
         m_fakes.clock->set(local(2026, 1, 1));
         QTemporaryDir folder;
-        for (const char *name : {"B.jpg", "a.PNG", "c.txt", "d.HEIC", ".f.jpeg"})
+        for (const char *name : {"B.jpg", "a.PNG", "c.txt", "d.TIFF", ".f.jpeg"})
             touch(folder.filePath(QString::fromLatin1(name)));
         // A folder is not a photo, whatever its name.
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("e.jpg")));
@@ -169,6 +171,23 @@ private Q_SLOTS:
         touch(empty.filePath(QStringLiteral("notes.txt")));
         QVERIFY(!pickOwnPhoto(empty.path(), 0));
         QVERIFY(!pickOwnPhoto(empty.filePath(QStringLiteral("absent")), 0));
+    }
+
+    void ownPhotosOnlyInFormatsAReaderDecodes()
+    {
+        // Phones save HEIC, which only an optional image plugin decodes.
+        const bool heicReader = QImageReader::supportedImageFormats().contains("heic");
+        QCOMPARE(photoFormats().contains("heic"), heicReader);
+        QTemporaryDir folder;
+        touch(folder.filePath(QStringLiteral("IMG_0001.HEIC")));
+        touch(folder.filePath(QStringLiteral("IMG_0002.webp")));
+        QCOMPARE(pickOwnPhoto(folder.path(), 0).has_value(), heicReader);
+        touch(folder.filePath(QStringLiteral("IMG_0003.JPG")));
+        QStringList titles;
+        for (qint64 index = 0; index < 2; ++index)
+            titles.append(pickOwnPhoto(folder.path(), index)->title);
+        QCOMPARE(titles.contains(QStringLiteral("IMG_0001")), heicReader);
+        QVERIFY(titles.contains(QStringLiteral("IMG_0003")));
     }
 
     void ownPhotoIDsAreFixed()

@@ -6,6 +6,7 @@
 #include "FakeGeocoder.h"
 #include "FakeLocationSource.h"
 #include "FakeNotificationCenter.h"
+#include "FakeOutsideClickMonitor.h"
 #include "FakeScreens.h"
 #include "FakeWindowSystem.h"
 #include "MemorySettingsStore.h"
@@ -32,12 +33,14 @@ Fakes installFakes()
     QFile::remove(desktopState);
     auto desktop = std::make_unique<FakeDesktopPictures>(desktopState);
     auto windows = std::make_unique<FakeWindowSystem>();
+    auto outsideClicks = std::make_unique<FakeOutsideClickMonitor>();
     // One set of stored settings per set of fakes; the previous one may still be referenced by
     // objects a test left behind, so it is kept until the next set replaces it.
     static std::unique_ptr<StoredSettings> stored;
     stored = std::make_unique<StoredSettings>(*settings);
     Fakes fakes{settings.get(),      stored.get(),       clock.get(),   location.get(), geocoder.get(),
-                notifications.get(), faceDetector.get(), screens.get(), desktop.get(), windows.get()};
+                notifications.get(), faceDetector.get(), screens.get(), desktop.get(), windows.get(),
+                outsideClicks.get()};
     Platform::setSettings(std::move(settings));
     Platform::setClock(std::move(clock));
     Platform::setLocation(std::move(location));
@@ -47,6 +50,7 @@ Fakes installFakes()
     Platform::setScreens(std::move(screens));
     Platform::setDesktopPictures(std::move(desktop));
     Platform::setWindowSystem(std::move(windows));
+    Platform::setOutsideClickMonitor(std::move(outsideClicks));
     // No packaged values: a key packaged with a developer's build never reaches a test.
     Platform::setPackagedData(std::make_unique<PackagedData>(qEnvironmentVariable("XDG_STATE_HOME") + u"/no-packaged-data"_qs));
     // Every online service points at a closed local port until a test serves it, so that no test

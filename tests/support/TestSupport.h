@@ -15,6 +15,7 @@ class FakeDesktopPictures;
 class FakeGeocoder;
 class FakeLocationSource;
 class FakeNotificationCenter;
+class FakeOutsideClickMonitor;
 class FakeScreens;
 class FakeWindowSystem;
 class MemorySettingsStore;
@@ -34,6 +35,7 @@ struct Fakes
     FakeScreens *screens;
     FakeDesktopPictures *desktop; // starts with no pictures, one per screen
     FakeWindowSystem *windows;
+    FakeOutsideClickMonitor *outsideClicks;
 };
 
 Fakes installFakes();

@@ -1,9 +1,16 @@
 #include "UiFixture.h"
 
-#include "display/LocaleSource.h"
+#include "FakeClock.h"
+#include "model/WeatherModel.h"
 #include "views/Fonts.h"
 #include "weather/ForecastDecoding.h"
 
+namespace {
+
+// The forecast fixture's own "current" time.
+const QDateTime forecastTime = QDateTime::fromSecsSinceEpoch(1774001700, Qt::UTC);
+
+} // namespace
 
 UiFixture::UiFixture()
     : fakes(installFakes())
@@ -13,43 +20,61 @@ UiFixture::UiFixture()
         return true;
     }();
     Q_UNUSED(fontsRegistered);
-    LocaleSource::setCurrent(LocaleSource({{QStringLiteral("LANG"), QStringLiteral("en_US")}}));
     setLocalTimeZone("UTC");
-    model = std::make_unique<WeatherModel>(*fakes.stored);
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    LocaleSource::setCurrent(LocaleSource({{QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")}}));
+    fakes.clock->set(forecastTime);
+
+    m_model = std::make_unique<WeatherModel>(*fakes.stored);
+    m_model->setOverview(ForecastDecoding::decodeForecast(fixture(QStringLiteral("forecast.json"))));
+    m_model->setSlots(ForecastDecoding::decodeMinutely(fixture(QStringLiteral("minutely.json"))));
+    m_model->setPlace(QStringLiteral("Berlin"));
 }
 
-void UiFixture::presetWeather()
+UiFixture::~UiFixture()
 {
-    model->setPlace(QStringLiteral("Berlin"));
-    model->setOverview(ForecastDecoding::decodeForecast(fixture(QStringLiteral("forecast.json"))));
-    model->setSlots(ForecastDecoding::decodeMinutely(fixture(QStringLiteral("minutely.json"))));
-    model->setStatus(QString());
+    QLocale::setDefault(m_previousLocale);
+    LocaleSource::setCurrent(m_previousFormats);
+}
+
+StoredSettings &UiFixture::settings() const
+{
+    return *fakes.stored;
+}
+
+void UiFixture::showPicture()
+{
+    Painting painting;
+    painting.id = 7;
+    painting.title = QStringLiteral("Study 7");
+    painting.url = QUrl(QStringLiteral("http://127.0.0.1:9/7.jpg"));
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(QColor(90, 110, 80));
+    showPicture(painting, image);
+}
+
+void UiFixture::showPicture(const Painting &painting, const QImage &image)
+{
+    m_model->setPainting(painting);
+    m_model->setImage(image);
+    m_model->setStyled(image);
+    m_model->setShown(WeatherModel::Shown{painting.id, image, m_model->focus(), m_model->zoom(), painting});
 }
 
 Painting UiFixture::painting(qint64 id, const QString &title)
 {
-    Painting p;
-    p.id = id;
-    p.title = title;
-    p.artist = QStringLiteral("Anna Ancher");
-    p.date = QStringLiteral("1890");
-    p.url = QUrl(QStringLiteral("http://127.0.0.1:9/%1.jpg").arg(id));
-    return p;
+    Painting painting;
+    painting.id = id;
+    painting.title = title;
+    painting.artist = QStringLiteral("Anna Ancher");
+    painting.date = QStringLiteral("1890");
+    painting.url = QUrl(QStringLiteral("http://127.0.0.1:9/%1.jpg").arg(id));
+    return painting;
 }
 
-QImage UiFixture::plainImage(const QColor &colour, QSize size)
+void UiFixture::showPicture(qint64 id, const QColor &colour, const QString &title)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(320, 200, QImage::Format_RGB32);
     image.fill(colour);
-    return image;
-}
-
-void UiFixture::presetPicture(qint64 id, const QColor &colour, const QString &title)
-{
-    const Painting p = painting(id, title);
-    const QImage image = plainImage(colour);
-    model->setPainting(p);
-    model->setImage(image);
-    model->setStyled(image);
-    model->setShown(WeatherModel::Shown{id, image, {0.5, 0.5}, 1.0, p});
+    showPicture(painting(id, title), image);
 }

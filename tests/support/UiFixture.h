@@ -1,27 +1,55 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "model/WeatherModel.h"
+#include "display/LocaleSource.h"
 
-#include <QColor>
-#include <QImage>
+#include <QObject>
+#include <QString>
 
 #include <memory>
 
-// A view's surroundings in two lines: the fakes, the fonts, en_US in UTC with the fake clock's
-// fixed time, the stored settings over the in-memory store, and a model to preset.
-struct UiFixture
+struct Painting;
+class QColor;
+class QImage;
+class StoredSettings;
+class WeatherModel;
+
+// What a view test needs, so that a view takes two lines: `UiFixture ui; LookSwitch view(ui.model());`.
+// The fakes installed, the fonts registered, en_US in UTC, the clock standing at the forecast's
+// time, the stored settings over the in-memory store, and a model holding the forecast, the
+// quarter hours and a place from the fixtures (no picture until `showPicture`).
+class UiFixture
 {
+public:
     UiFixture();
+    ~UiFixture();
 
     Fakes fakes;
-    std::unique_ptr<WeatherModel> model;
 
-    // The weather of tests/fixtures/forecast.json, at Berlin.
-    void presetWeather();
-    // A painting of one colour, chosen and shown; its live focus and zoom are the model's.
-    void presetPicture(qint64 id, const QColor &colour, const QString &title = QStringLiteral("Harbour at Dusk"));
+    StoredSettings &settings() const;
+    WeatherModel &model() const { return *m_model; }
 
+    // A picture chosen, loaded and shown: a plain image under painting 7, so that the picture
+    // operations (focus, restyle, wallpaper) act.
+    void showPicture();
+    // The painting chosen, loaded and shown with this image, at the model's focus and zoom.
+    void showPicture(const Painting &painting, const QImage &image);
+    // A painting by Anna Ancher, 1890, of one colour.
+    void showPicture(qint64 id, const QColor &colour, const QString &title = QStringLiteral("Harbour at Dusk"));
     static Painting painting(qint64 id, const QString &title);
-    static QImage plainImage(const QColor &colour, QSize size = QSize(320, 200));
+
+    // The descendant with the name; a missing one ends the test run, naming it.
+    template<typename T = QObject>
+    static T *child(const QObject &root, const QString &name)
+    {
+        T *found = root.findChild<T *>(name);
+        if (!found)
+            qFatal("no %s named \"%s\"", T::staticMetaObject.className(), qPrintable(name));
+        return found;
+    }
+
+private:
+    std::unique_ptr<WeatherModel> m_model;
+    QLocale m_previousLocale;
+    LocaleSource m_previousFormats = LocaleSource::current();
 };

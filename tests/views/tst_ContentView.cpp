@@ -1,7 +1,10 @@
 #include "UiFixture.h"
+#include "model/WeatherModel.h"
 #include "display/Colors.h"
 #include "views/ContentView.h"
 #include "views/HourlyStrip.h"
+#include "views/LookOverlay.h"
+#include "views/LookPanel.h"
 #include "views/ReadingBlock.h"
 #include "views/SettingsGear.h"
 #include "views/ViewBackdrop.h"
@@ -67,8 +70,7 @@ struct Shown
 
     explicit Shown(ContentView::Placement placement = {}, QSize size = QSize(1280, 800))
     {
-        ui.presetWeather();
-        view = std::make_unique<ContentView>(*ui.model, *ui.fakes.stored, ContentView::Actions{}, placement);
+        view = std::make_unique<ContentView>(ui.model(), *ui.fakes.stored, ContentView::Actions{}, placement);
         view->resize(size);
         view->show();
     }
@@ -114,6 +116,8 @@ private Q_SLOTS:
         QCOMPARE(view.height() - (strip.y() + strip.height()), bottom);
         QCOMPARE(view.width() - (strip.x() + strip.width()), 48);
         QCOMPARE(view.findChild<SettingsGear *>() != nullptr, !onDesktop);
+        QCOMPARE(view.findChild<QWidget *>(u"controlColumn"_qs) != nullptr, !onDesktop);
+        QCOMPARE(view.findChild<LookOverlay *>() != nullptr, !onDesktop);
         QCOMPARE(view.minimumSize(), onDesktop ? QSize(0, 0) : QSize(900, 580));
         if (!onDesktop) {
             const QRect gear = frameIn(view, view.findChild<SettingsGear *>());
@@ -125,7 +129,7 @@ private Q_SLOTS:
     void layerOpacityDimsTheColumnAlone()
     {
         Shown shown;
-        shown.ui.presetPicture(7, QColor(40, 60, 90));
+        shown.ui.showPicture(7, QColor(40, 60, 90));
         shown.settle(7);
         const ContentView &view = *shown.view;
         const QRect reading = frameIn(view, child<ReadingBlock>(view, u"readingBlock"_qs));
@@ -159,24 +163,24 @@ private Q_SLOTS:
         UiFixture &ui = shown.ui;
         const QImage image = halves();
         const Painting painting = UiFixture::painting(7, u"Halves"_qs);
-        ui.model->setPainting(painting);
-        ui.model->setZoom(1.0);
-        ui.model->setFocusPoint({1, 0.5});
-        ui.model->setShown(WeatherModel::Shown{7, image, {1, 0.5}, 1.0, painting});
+        ui.model().setPainting(painting);
+        ui.model().setZoom(1.0);
+        ui.model().setFocusPoint({1, 0.5});
+        ui.model().setShown(WeatherModel::Shown{7, image, {1, 0.5}, 1.0, painting});
         shown.settle(7);
         const QPoint middle(shown.view->width() / 2, shown.view->height() / 2);
         QVERIFY(near(shown.grab().pixelColor(middle), Qt::blue, 8));
 
         // Dragged by the position controls: the shown picture is the model's painting.
-        ui.model->setFocusPoint({0, 0.5});
+        ui.model().setFocusPoint({0, 0.5});
         QCOMPARE(shown.view->backdrop().picture()->focus, QPointF(0, 0.5));
         QTRY_VERIFY(near(shown.grab().pixelColor(middle), Qt::red, 8));
 
         // Another painting is chosen and still loading: the shown one keeps its own placement.
-        ui.model->setPainting(UiFixture::painting(8, u"Next"_qs));
+        ui.model().setPainting(UiFixture::painting(8, u"Next"_qs));
         QCOMPARE(shown.view->backdrop().picture()->focus, QPointF(1, 0.5));
-        ui.model->setFocusPoint({0, 0.5});
-        ui.model->setZoom(2.0);
+        ui.model().setFocusPoint({0, 0.5});
+        ui.model().setZoom(2.0);
         QCOMPARE(shown.view->backdrop().picture()->focus, QPointF(1, 0.5));
         QCOMPARE(shown.view->backdrop().picture()->zoom, 1.0);
         QTRY_VERIFY(near(shown.grab().pixelColor(middle), Qt::blue, 8));
@@ -185,9 +189,9 @@ private Q_SLOTS:
     void aNewPictureCrossFades()
     {
         Shown shown;
-        shown.ui.presetPicture(7, QColor(200, 40, 40));
+        shown.ui.showPicture(7, QColor(200, 40, 40));
         shown.settle(7);
-        shown.ui.presetPicture(8, QColor(40, 200, 40));
+        shown.ui.showPicture(8, QColor(40, 200, 40));
         QTRY_VERIFY(shown.view->backdrop().pictureId() == 8);
         QVERIFY(shown.view->backdrop().isFading());
         shown.settle(8);
@@ -198,27 +202,74 @@ private Q_SLOTS:
     void theButtonsRunTheirActions()
     {
         UiFixture ui;
-        QAction openMain, openSettings;
-        ContentView view(*ui.model, *ui.fakes.stored, ContentView::Actions{&openMain, &openSettings, nullptr, nullptr}, {});
-        ui.presetPicture(7, Qt::gray);
+        QAction openMain, openSettings, another, fullScreen;
+        ContentView view(ui.model(), *ui.fakes.stored, ContentView::Actions{&openMain, &openSettings, &another, &fullScreen}, {});
+        ui.showPicture(7, Qt::gray);
         view.resize(1280, 800);
         view.show();
-        QSignalSpy main(&openMain, &QAction::triggered);
-        QSignalSpy settings(&openSettings, &QAction::triggered);
-        QTest::mouseClick(child<QWidget>(view, u"settingsGear"_qs), Qt::LeftButton, {}, QPoint(19, 19));
-        QCOMPARE(settings.size(), 1);
-        QTest::mouseClick(child<QWidget>(view, u"brandButton"_qs), Qt::LeftButton);
-        QCOMPARE(main.size(), 1);
+        const QList<std::pair<const char *, QAction *>> buttons{{"settingsGear", &openSettings},
+                                                                 {"brandButton", &openMain},
+                                                                 {"anotherWallpaperButton", &another},
+                                                                 {"fullScreenButton", &fullScreen}};
+        for (const auto &[name, action] : buttons) {
+            QSignalSpy triggered(action, &QAction::triggered);
+            QWidget *button = child<QWidget>(view, QString::fromLatin1(name));
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            QVERIFY2(triggered.size() == 1, name);
+        }
+        QCOMPARE(child<QWidget>(view, u"fullScreenButton"_qs)->toolTip(), u"Fill your desktop with Pelmora, behind your icons and windows"_qs);
+
+        QSignalSpy notes(&ui.model(), &WeatherModel::wallpaperNoteChanged);
+        QWidget *setWallpaper = child<QWidget>(view, u"setWallpaperButton"_qs);
+        QTest::mouseClick(setWallpaper, Qt::LeftButton, {}, setWallpaper->rect().center());
+        QTRY_VERIFY(!notes.isEmpty());
+    }
+
+    void theLookPanelClosesOnAClickOutsideIt()
+    {
+        Shown shown;
+        ContentView &view = *shown.view;
+        auto *button = child<QAbstractButton>(view, u"lookButton"_qs);
+        auto *overlay = child<LookOverlay>(view, u"lookOverlay"_qs);
+        QVERIFY(!overlay->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->geometry(), view.rect());
+
+        // The bubble's arrow points at the Look button: the panel ends 10 + 6 before it.
+        const QRect panel = frameIn(view, overlay->panel());
+        const QRect look = frameIn(view, button);
+        QCOMPARE(panel.x() + panel.width() + 10 + 6, look.x());
+        QCOMPARE(panel.y(), 129);
+        QCOMPARE(panel.width(), 290);
+
+        QTest::mouseClick(overlay->panel(), Qt::LeftButton, {}, QPoint(20, 10));
+        QVERIFY(overlay->isVisible());
+        // So does the bubble's arrow, level with the button.
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(panel.x() + panel.width() + 3, look.center().y()));
+        QVERIFY(overlay->isVisible());
+
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(200, 600));
+        QVERIFY(!overlay->isVisible());
+        QVERIFY(!button->isChecked());
+
+        // The panel's own "Done" closes it as well.
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QVERIFY(overlay->isVisible());
+        auto *done = child<QAbstractButton>(view, u"doneButton"_qs);
+        done->click();
+        QTRY_VERIFY(!overlay->isVisible());
+        QVERIFY(!button->isChecked());
     }
 
     void theWallpaperNoteShows()
     {
         Shown shown;
-        shown.ui.presetPicture(7, Qt::gray, u"Harbour at Dusk"_qs);
+        shown.ui.showPicture(7, Qt::gray, u"Harbour at Dusk"_qs);
         shown.settle(7);
         auto *toast = child<WallpaperToast>(*shown.view, u"wallpaperToast"_qs);
         QVERIFY(!toast->isVisible());
-        shown.ui.model->setWallpaper();
+        shown.ui.model().setWallpaper();
         QTRY_COMPARE(toast->note(), u"On your desktop: Harbour at Dusk"_qs);
         QVERIFY(toast->isVisible());
     }

@@ -1,11 +1,11 @@
 #include "UiFixture.h"
+#include "model/WeatherModel.h"
 #include "display/LocaleSource.h"
 #include "views/CaptionBlock.h"
 #include "views/ContentView.h"
 #include "views/HourCell.h"
-#include "views/LayerLabel.h"
+#include "views/LineLabel.h"
 #include "views/LayerOpacity.h"
-#include "views/RainLine.h"
 #include "views/ReadingBlock.h"
 #include "views/TodayLine.h"
 
@@ -36,8 +36,7 @@ struct Column
 
     Column()
     {
-        ui.presetWeather();
-        ui.presetPicture(7, QColor(60, 70, 90));
+        ui.showPicture(7, QColor(60, 70, 90));
     }
 
     void show(bool onDesktop = false)
@@ -45,7 +44,7 @@ struct Column
         ContentView::Placement placement{onDesktop, 0, {}};
         if (onDesktop)
             placement.onMark = [this](const QRect &frame) { marks.append(frame); };
-        view = std::make_unique<ContentView>(*ui.model, *ui.fakes.stored, ContentView::Actions{}, placement);
+        view = std::make_unique<ContentView>(ui.model(), *ui.fakes.stored, ContentView::Actions{}, placement);
         view->resize(1280, 800);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -80,14 +79,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("captionShown");
         QTest::addColumn<bool>("captionTexts");
         QTest::addColumn<bool>("hoursShown");
-        QTest::newRow("complete, window") << false << false << false << true << true << true << true;
-        QTest::newRow("complete, desktop") << false << false << true << true << true << true << true;
-        QTest::newRow("simple, window") << true << false << false << false << true << true << false;
-        QTest::newRow("simple, desktop") << true << false << true << false << true << true << false;
-        QTest::newRow("wallpaper, window") << false << true << false << false << true << false << false;
-        QTest::newRow("wallpaper, desktop") << false << true << true << false << false << false << false;
+        QTest::addColumn<bool>("weatherLineShown");
+        QTest::newRow("complete, window") << false << false << false << true << true << true << true << false;
+        QTest::newRow("complete, desktop") << false << false << true << true << true << true << true << false;
+        QTest::newRow("simple, window") << true << false << false << false << true << true << false << true;
+        QTest::newRow("simple, desktop") << true << false << true << false << true << true << false << true;
+        QTest::newRow("wallpaper, window") << false << true << false << false << true << false << false << false;
+        QTest::newRow("wallpaper, desktop") << false << true << true << false << false << false << false << false;
         // Wallpaper wins over Simple.
-        QTest::newRow("both, window") << true << true << false << false << true << false << false;
+        QTest::newRow("both, window") << true << true << false << false << true << false << false << false;
     }
     void modes()
     {
@@ -98,6 +98,7 @@ private Q_SLOTS:
         QFETCH(bool, captionShown);
         QFETCH(bool, captionTexts);
         QFETCH(bool, hoursShown);
+        QFETCH(bool, weatherLineShown);
         Column column;
         column.show(onDesktop);
         const QWidget &view = *column;
@@ -117,6 +118,7 @@ private Q_SLOTS:
         if (captionShown)
             QVERIFY(child(view, u"brandButton"_qs)->isVisible());
         QCOMPARE(child(view, u"hourlyStrip"_qs)->isVisible(), hoursShown);
+        QCOMPARE(child(view, u"weatherLine"_qs)->isVisible(), weatherLineShown);
     }
 
     void theCompleteColumn()
@@ -124,15 +126,15 @@ private Q_SLOTS:
         Column column;
         column.show();
         const QWidget &view = *column;
-        QCOMPARE(child<LayerLabel>(view, u"title"_qs)->text(), u"Berlin"_qs);
+        QCOMPARE(child<LineLabel>(view, u"title"_qs)->text(), u"Berlin"_qs);
         QVERIFY(!child(view, u"status"_qs)->isVisible());
         QCOMPARE(child<ReadingBlock>(view, u"readingBlock"_qs)->caption(), u"11°C"_qs);
-        QCOMPARE(child<LayerLabel>(view, u"title"_qs)->font().family(), u"Rajdhani"_qs);
+        QCOMPARE(child<LineLabel>(view, u"title"_qs)->font().family(), u"Rajdhani"_qs);
         QCOMPARE(child<TodayLine>(view, u"todayLine"_qs)->condition(), u"Cloudy"_qs);
         QCOMPARE(child<TodayLine>(view, u"todayLine"_qs)->highLow(), u"H 56°  L 41°"_qs);
-        QVERIFY(!child<RainLine>(view, u"rainLine"_qs)->text().isEmpty());
-        QCOMPARE(child<LayerLabel>(view, u"captionTitle"_qs)->text(), u"Harbour at Dusk"_qs);
-        QCOMPARE(child<LayerLabel>(view, u"captionCredit"_qs)->text(), u"Anna Ancher, 1890 · The Met"_qs);
+        QVERIFY(!child<LineLabel>(view, u"rainLine"_qs)->text().isEmpty());
+        QCOMPARE(child<LineLabel>(view, u"captionTitle"_qs)->text(), u"Harbour at Dusk"_qs);
+        QCOMPARE(child<LineLabel>(view, u"captionCredit"_qs)->text(), u"Anna Ancher, 1890 · The Met"_qs);
         // 25 forecast hours, eight cells.
         QCOMPARE(hours(view).size(), 8);
         QCOMPARE(hours(view).first(), u"10\u202FAM"_qs);
@@ -141,36 +143,38 @@ private Q_SLOTS:
     void whatTheForecastLacksIsLeftOut()
     {
         Column column;
-        Overview overview = *column.ui.model->overview();
+        Overview overview = *column.ui.model().overview();
         overview.days.clear();
         overview.hours = overview.hours.mid(0, 3);
-        column.ui.model->setOverview(overview);
-        column.ui.model->setSlots({});
+        column.ui.model().setOverview(overview);
+        column.ui.model().setSlots({});
         column.show();
         const QWidget &view = *column;
         QCOMPARE(child<TodayLine>(view, u"todayLine"_qs)->highLow(), QString());
         QCOMPARE(hours(view).size(), 3);
         // The rain line stays, empty, one line high, for its bar.
-        auto *rain = child<RainLine>(view, u"rainLine"_qs);
+        auto *rain = child<LineLabel>(view, u"rainLine"_qs);
         QCOMPARE(rain->text(), QString());
         QVERIFY(rain->isVisible());
         QVERIFY(rain->height() > 20);
 
         overview.hours.clear();
-        column.ui.model->setOverview(overview);
+        column.ui.model().setOverview(overview);
         QVERIFY(!child(view, u"hourlyStrip"_qs)->isVisible());
     }
 
     void beforeTheFirstForecast()
     {
         UiFixture ui;
-        ui.model->setStatus(WeatherModel::loadFailedStatus);
-        ContentView view(*ui.model, *ui.fakes.stored, {}, {});
+        ui.model().setOverview(std::nullopt);
+        ui.model().setPlace(QString());
+        ui.model().setStatus(WeatherModel::loadFailedStatus);
+        ContentView view(ui.model(), *ui.fakes.stored, {}, {});
         view.resize(1280, 800);
         view.show();
-        QCOMPARE(child<LayerLabel>(view, u"title"_qs)->text(), u"Pelmora"_qs);
+        QCOMPARE(child<LineLabel>(view, u"title"_qs)->text(), u"Pelmora"_qs);
         QVERIFY(child(view, u"status"_qs)->isVisible());
-        QCOMPARE(child<LayerLabel>(view, u"status"_qs)->text(), u"Couldn't load the weather. Trying again soon."_qs);
+        QCOMPARE(child<LineLabel>(view, u"status"_qs)->text(), u"Couldn't load the weather. Trying again soon."_qs);
         for (const char *name : {"readingBlock", "rainLine", "worldClocks", "hourlyStrip", "caption"})
             QVERIFY2(!child(view, QString::fromLatin1(name))->isVisible(), name);
     }

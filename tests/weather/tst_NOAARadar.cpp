@@ -31,8 +31,8 @@ struct Pixel
     QColor color;
 };
 
-// A 256 by 256 PNG, transparent but for the given pixels (colours not premultiplied).
-QByteArray pngTile(const QList<Pixel> &pixels = {})
+// A 256 by 256 PNG (or another format), transparent but for the given pixels (colours not premultiplied).
+QByteArray pngTile(const QList<Pixel> &pixels = {}, const char *format = "PNG")
 {
     QImage image(256, 256, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -41,7 +41,7 @@ QByteArray pngTile(const QList<Pixel> &pixels = {})
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return png;
 }
 
@@ -282,6 +282,9 @@ private Q_SLOTS:
         QTest::newRow("a PNG sent as another type")
             << ny << TestHttpServer::Reply{200, "application/octet-stream", pngTile(around(c, wholeWindow, rain))} << none;
         QTest::newRow("not an image") << ny << pngReply("\x89PNG broken") << none;
+        // The tile is decoded as the PNG it was asked for, never as whatever the bytes resemble.
+        QTest::newRow("another format sent as a PNG")
+            << ny << pngReply(pngTile(around(c, wholeWindow, rain), "BMP")) << none;
     }
 
     void tiles()

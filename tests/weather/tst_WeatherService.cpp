@@ -320,6 +320,13 @@ private Q_SLOTS:
 
         const QList<Case> cases{
             {"no utc offset", [](QJsonObject &r) { r.remove(u"utc_offset_seconds"_qs); }, {}},
+            {"utc offset of 18 hours", [](QJsonObject &r) { r.insert(u"utc_offset_seconds"_qs, 18 * 3600); },
+             [](const Overview &o) { QCOMPARE(o.days.size(), 16); }},
+            {"utc offset of -18 hours", [](QJsonObject &r) { r.insert(u"utc_offset_seconds"_qs, -18 * 3600); },
+             [](const Overview &o) { QCOMPARE(o.days.size(), 16); }},
+            {"utc offset beyond 18 hours", [](QJsonObject &r) { r.insert(u"utc_offset_seconds"_qs, 18 * 3600 + 1); }, {}},
+            {"utc offset that overflows with half a day added", [](QJsonObject &r) { r.insert(u"utc_offset_seconds"_qs, 2147440448); }, {}},
+            {"lowest integer utc offset", [](QJsonObject &r) { r.insert(u"utc_offset_seconds"_qs, -2147483648.0); }, {}},
             {"no current", [](QJsonObject &r) { r.remove(u"current"_qs); }, {}},
             {"null current", [](QJsonObject &r) { r.insert(u"current"_qs, QJsonValue::Null); }, {}},
             {"no daily", [](QJsonObject &r) { r.remove(u"daily"_qs); }, {}},

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class FloatingLookWindow;
+class WeatherModel;
+struct DesktopGeometry;
+
+// The one floating Look window of the desktop, when it is open. The desktop's Look buttons open
+// it, or close it when it is open; the live desktop and the overlays close it when they go.
+class FloatingLook : public QObject
+{
+    Q_OBJECT
+
+public:
+    FloatingLook(WeatherModel &model, const DesktopGeometry &geometry, QObject *parent = nullptr);
+    ~FloatingLook() override;
+
+    bool isOpen() const;
+    FloatingLookWindow *window() const;
+
+    // Opens the window on the screen under the pointer, else on the primary screen, in place of
+    // any earlier one; `bar` puts it above the info bar's icon instead of the live desktop's mark.
+    void open(bool bar);
+    // Takes the window away and forgets it.
+    void close();
+
+private:
+    WeatherModel &m_model;
+    const DesktopGeometry &m_geometry;
+    QPointer<FloatingLookWindow> m_window;
+};

@@ -1,0 +1,2 @@
+#!/bin/sh
+feh --bg-fill '/a/b.jpg
