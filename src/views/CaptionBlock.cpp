@@ -22,8 +22,9 @@ CaptionBlock::CaptionBlock(WeatherModel &model, StoredSettings &settings, BrandB
     auto *lines = new QVBoxLayout(m_texts);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(1);
-    lines->addWidget(m_title);
-    lines->addWidget(m_credit);
+    // Each line as wide as its text: unaligned, the narrower line's width would bound the other.
+    lines->addWidget(m_title, 0, Qt::AlignLeft);
+    lines->addWidget(m_credit, 0, Qt::AlignLeft);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
@@ -43,8 +44,8 @@ CaptionBlock::CaptionBlock(WeatherModel &model, StoredSettings &settings, BrandB
 
 void CaptionBlock::setCaption(const Painting &painting, Content content)
 {
-    m_title->setText(painting.title);
-    m_credit->setText(painting.creditLine());
     m_texts->setVisible(content != Content::BrandOnly);
     m_weatherLine->setVisible(content == Content::FullWithWeatherLine);
+    m_title->setText(painting.title);
+    m_credit->setText(painting.creditLine());
 }

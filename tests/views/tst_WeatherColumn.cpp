@@ -140,6 +140,22 @@ private Q_SLOTS:
         QCOMPARE(hours(view).first(), u"10\u202FAM"_qs);
     }
 
+    void aTitleWiderThanItsCreditIsNotCut()
+    {
+        // One's own photo: its credit line is short, or empty.
+        Column column;
+        Painting photo;
+        photo.id = 9;
+        photo.title = u"meadow"_qs;
+        photo.isPhoto = true;
+        column.ui.model().setPainting(photo);
+        column.ui.model().setShown(std::nullopt);
+        column.show();
+        auto *title = child<LineLabel>(*column, u"captionTitle"_qs);
+        QCOMPARE(title->text(), u"meadow"_qs);
+        QTRY_COMPARE(title->width(), title->sizeHint().width());
+    }
+
     void whatTheForecastLacksIsLeftOut()
     {
         Column column;
