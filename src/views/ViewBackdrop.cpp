@@ -142,6 +142,8 @@ void ViewBackdrop::setSize(QSize size, qreal devicePixelRatio)
         return;
     m_size = size;
     m_ratio = devicePixelRatio;
+    m_shadeImage = QImage();
+    drawShade(++m_shadeGeneration, m_shade, pixelSize(), m_ratio);
     if (m_picture)
         place(++m_placeGeneration, *m_picture, pixelSize());
     else
@@ -169,6 +171,8 @@ void ViewBackdrop::setShade(const ArtShade &shade)
     if (same(shade, m_shade))
         return;
     m_shade = shade;
+    m_shadeImage = QImage();
+    drawShade(++m_shadeGeneration, m_shade, pixelSize(), m_ratio);
     startBlur();
     Q_EMIT changed();
 }
@@ -231,20 +235,46 @@ QCoro::Task<> ViewBackdrop::blur(quint64 generation, QImage placed, ArtShade sha
 void ViewBackdrop::paint(QPainter &painter) const
 {
     const QRectF frame(QPointF(0, 0), QSizeF(m_size));
-    painter.fillRect(frame, nightNavy());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The picture that gives way stays whole under the one that fades in over it.
     const qreal progress = isFading() ? m_fade.currentValue().toReal() : 1.0;
-    if (m_previous && progress < 1) {
-        painter.setOpacity(1 - progress);
+    if (m_previous && progress < 1)
         painter.drawImage(frame, m_previous->image);
-    }
+    else
+        painter.fillRect(frame, nightNavy());
     if (m_current) {
         painter.setOpacity(progress);
         painter.drawImage(frame, m_current->image);
+    } else if (m_previous && progress < 1) {
+        painter.setOpacity(progress);
+        painter.fillRect(frame, nightNavy());
     }
     painter.restore();
-    m_shade.paint(painter, frame);
+    if (m_shadeImage.isNull())
+        m_shade.paint(painter, frame);
+    else
+        painter.drawImage(QPointF(0, 0), m_shadeImage);
+}
+
+QCoro::Task<> ViewBackdrop::drawShade(quint64 generation, ArtShade shade, QSize pixels, qreal ratio)
+{
+    if (pixels.isEmpty())
+        co_return;
+    const QPointer<ViewBackdrop> self(this);
+    auto work = [shade, pixels, ratio] {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        shade.paint(painter, QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
+        return image;
+    };
+    const QImage drawn = co_await QtConcurrent::run(work);
+    if (!self || generation != m_shadeGeneration)
+        co_return;
+    m_shadeImage = drawn;
+    Q_EMIT changed();
 }
 
 void ViewBackdrop::paintMaterial(QPainter &painter, const QWidget *on, const QPainterPath &shape, Scheme scheme, qreal opacity) const

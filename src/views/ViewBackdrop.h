@@ -19,7 +19,8 @@ class QWidget;
 // focus and zoom (a new picture cross-fades in over 1.6 s), and the shade; and the "ultra-thin
 // material" of the view's translucent shapes, one blurred, reduced copy of that scene. Placing a
 // picture and blurring run off the main thread, once per picture, placement, shade and view size;
-// painting only draws images that are ready. Main thread.
+// painting only draws images that are ready. The shade is drawn off the main thread too, once per
+// size and strength. Main thread.
 class ViewBackdrop : public QObject
 {
     Q_OBJECT
@@ -75,6 +76,7 @@ private:
 
     QCoro::Task<> place(quint64 generation, Picture picture, QSize pixels);
     QCoro::Task<> blur(quint64 generation, QImage placed, ArtShade shade, QSize pixels);
+    QCoro::Task<> drawShade(quint64 generation, ArtShade shade, QSize pixels, qreal ratio);
     void placedReady(const std::optional<Placed> &placed);
     void startBlur();
     QSize pixelSize() const;
@@ -89,6 +91,10 @@ private:
     std::optional<Placed> m_previous;
     QVariantAnimation m_fade;
     QImage m_material;
+    // The shade drawn once at the view's size, for the frames of a cross-fade and every repaint;
+    // the gradients themselves are painted until it is ready.
+    QImage m_shadeImage;
+    quint64 m_shadeGeneration = 0;
 
     quint64 m_placeGeneration = 0;
     quint64 m_blurGeneration = 0;
