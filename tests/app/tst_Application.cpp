@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -195,6 +196,19 @@ private Q_SLOTS:
             if (!action->isSeparator())
                 menu.append(action->text());
         QCOMPARE(menu, (QStringList{u"Open Pelmora"_qs, u"Settings…"_qs, u"Check for Updates…"_qs, u"Quit Pelmora"_qs}));
+    }
+
+    void theWindowsMenuChecksForUpdates()
+    {
+        // There is no menu bar: the window's context menu holds the update check.
+        Started started({true, {}});
+        started.window().show();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(200, 300), started.window().mapToGlobal(QPoint(200, 300)));
+        QCoreApplication::sendEvent(started.app->mainWindow().contentView(), &click);
+        auto *menu = started.window().findChild<QMenu *>(u"windowMenu"_qs);
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(menu->actions(), QList<QAction *>{started.app->actions().checkForUpdates()});
+        menu->close();
     }
 
     void theUpdateCheck_data()
