@@ -2,7 +2,8 @@
 
 #include <memory>
 
-// What the model asks of the desktop layer (the live desktop and the overlays over the wallpaper).
+// What the model, the views and the application shell ask of the desktop layer (the live desktop
+// and the overlays over the wallpaper).
 // The layer installs itself at start; until then, and in programs without it, nothing happens.
 class DesktopLayer
 {
