@@ -157,7 +157,7 @@ private Q_SLOTS:
         QVERIFY2(near(middle, nightNavy()), qPrintable(middle.name()));
     }
 
-    void thePictureFollowsTheFocusOnlyWhileItIsTheModelsPainting()
+    void thePictureFollowsSetFocusOnlyWhileItIsTheModelsPainting()
     {
         Shown shown;
         UiFixture &ui = shown.ui;
@@ -172,15 +172,16 @@ private Q_SLOTS:
         QVERIFY(near(shown.grab().pixelColor(middle), Qt::blue, 8));
 
         // Dragged by the position controls: the shown picture is the model's painting.
-        ui.model().setFocusPoint({0, 0.5});
+        ui.model().setFocus(0, std::nullopt, std::nullopt);
         QCOMPARE(shown.view->backdrop().picture()->focus, QPointF(0, 0.5));
         QTRY_VERIFY(near(shown.grab().pixelColor(middle), Qt::red, 8));
+        ui.model().setFocus(1, std::nullopt, std::nullopt);
+        QTRY_VERIFY(near(shown.grab().pixelColor(middle), Qt::blue, 8));
 
         // Another painting is chosen and still loading: the shown one keeps its own placement.
         ui.model().setPainting(UiFixture::painting(8, u"Next"_qs));
-        QCOMPARE(shown.view->backdrop().picture()->focus, QPointF(1, 0.5));
-        ui.model().setFocusPoint({0, 0.5});
-        ui.model().setZoom(2.0);
+        ui.model().setFocus(0, std::nullopt, 2.0);
+        QCOMPARE(ui.model().focus(), QPointF(0, 0.5));
         QCOMPARE(shown.view->backdrop().picture()->focus, QPointF(1, 0.5));
         QCOMPARE(shown.view->backdrop().picture()->zoom, 1.0);
         QTRY_VERIFY(near(shown.grab().pixelColor(middle), Qt::blue, 8));
