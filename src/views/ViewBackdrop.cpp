@@ -142,7 +142,6 @@ void ViewBackdrop::setSize(QSize size, qreal devicePixelRatio)
         return;
     m_size = size;
     m_ratio = devicePixelRatio;
-    m_shadeImage = QImage();
     drawShade(++m_shadeGeneration, m_shade, pixelSize(), m_ratio);
     if (m_picture)
         place(++m_placeGeneration, *m_picture, pixelSize());
@@ -171,7 +170,6 @@ void ViewBackdrop::setShade(const ArtShade &shade)
     if (same(shade, m_shade))
         return;
     m_shade = shade;
-    m_shadeImage = QImage();
     drawShade(++m_shadeGeneration, m_shade, pixelSize(), m_ratio);
     startBlur();
     Q_EMIT changed();
@@ -251,10 +249,11 @@ void ViewBackdrop::paint(QPainter &painter) const
         painter.fillRect(frame, nightNavy());
     }
     painter.restore();
+    // Until the shade of the strength and size of now is drawn, the one before stands in for it.
     if (m_shadeImage.isNull())
         m_shade.paint(painter, frame);
     else
-        painter.drawImage(QPointF(0, 0), m_shadeImage);
+        painter.drawImage(frame, m_shadeImage);
 }
 
 QCoro::Task<> ViewBackdrop::drawShade(quint64 generation, ArtShade shade, QSize pixels, qreal ratio)

@@ -92,7 +92,7 @@ private:
     QVariantAnimation m_fade;
     QImage m_material;
     // The shade drawn once at the view's size, for the frames of a cross-fade and every repaint;
-    // the gradients themselves are painted until it is ready.
+    // the gradients themselves are painted only before the first is ready.
     QImage m_shadeImage;
     quint64 m_shadeGeneration = 0;
 
