@@ -14,6 +14,9 @@ QString entryPath();
 bool isRegistered();
 // Writes the entry; false when it cannot be written.
 bool registerAtLogin();
+// The user's choice of "Open Pelmora at login": on writes the entry when there is none, off
+// removes it unless the user disabled it. A failure is dropped; the choice stays stored.
+void applyOpenAtLogin(bool on);
 // At start: unless "openAtLogin" is false (a stored text "false" included), writes the entry
 // when there is none. A failure is dropped; the next start tries again.
 void registerAtStart(const StoredSettings &settings);

@@ -100,6 +100,45 @@ private Q_SLOTS:
         Autostart::registerAtStart(settings);
         QCOMPARE(entry(), text);
     }
+
+    // The user's change of "Open Pelmora at login": off removes our entry, on writes one when
+    // there is none; an entry the user disabled is theirs and stays as it is either way.
+    void applyingTheToggle_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // empty: no entry
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QByteArray>("after"); // empty: no entry; "ours": the entry we write
+
+        const QByteArray enabled("[Desktop Entry]\nExec=pelmora --autostart\n");
+        const QByteArray hidden("[Desktop Entry]\nExec=pelmora --autostart\nHidden=true\n");
+        const QByteArray gnomeOff("[Desktop Entry]\nExec=pelmora --autostart\nX-GNOME-Autostart-enabled = false\n");
+        const QByteArray enabledAgain("[Desktop Entry]\nHidden=false\nX-GNOME-Autostart-enabled=true\n");
+        const QByteArray otherGroup("[Desktop Entry]\nExec=pelmora --autostart\n[Desktop Action quit]\nHidden=true\n");
+        QTest::newRow("off removes an enabled entry") << enabled << false << QByteArray();
+        QTest::newRow("off with none") << QByteArray() << false << QByteArray();
+        QTest::newRow("off leaves Hidden") << hidden << false << hidden;
+        QTest::newRow("off leaves the GNOME switch") << gnomeOff << false << gnomeOff;
+        QTest::newRow("off removes one enabled again") << enabledAgain << false << QByteArray();
+        QTest::newRow("another group's key counts not") << otherGroup << false << QByteArray();
+        QTest::newRow("on writes ours") << QByteArray() << true << QByteArray("ours");
+        QTest::newRow("on keeps an entry there") << enabled << true << enabled;
+        QTest::newRow("on leaves Hidden") << hidden << true << hidden;
+    }
+    void applyingTheToggle()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, on);
+        QFETCH(QByteArray, after);
+        QVERIFY(Autostart::registerAtLogin());
+        const QByteArray ours = entry();
+        QFile::remove(Autostart::entryPath());
+        if (!before.isEmpty())
+            writeEntry(before);
+
+        Autostart::applyOpenAtLogin(on);
+        QCOMPARE(Autostart::isRegistered(), !after.isEmpty());
+        QCOMPARE(entry(), after == "ours" ? ours : after);
+    }
 };
 
 PELMORA_TEST_MAIN(QCoreApplication, TestAutostart)
