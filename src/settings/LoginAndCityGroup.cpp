@@ -5,7 +5,8 @@
 
 #include <QCheckBox>
 
-LoginAndCityGroup::LoginAndCityGroup(WeatherModel &model, StoredSettings &settings, QWidget *parent)
+LoginAndCityGroup::LoginAndCityGroup(WeatherModel &model, StoredSettings &settings,
+                                     std::function<void(bool on)> applyOpenAtLogin, QWidget *parent)
     : SettingsSection(QString(), QStringLiteral("loginAndCityGroup"), parent)
     , m_settings(settings)
     , m_login(new QCheckBox(QStringLiteral("Open Pelmora at login"), this))
@@ -13,7 +14,11 @@ LoginAndCityGroup::LoginAndCityGroup(WeatherModel &model, StoredSettings &settin
     m_login->setObjectName(QStringLiteral("openAtLoginToggle"));
     addRow(m_login);
     addRow(new CityField(model, settings, this));
-    connect(m_login, &QCheckBox::clicked, this, [this](bool on) { m_settings.setValue(Keys::openAtLogin, on); });
+    // Only the user's change reaches the login entry; opening the form leaves it as it is.
+    connect(m_login, &QCheckBox::clicked, this, [this, apply = std::move(applyOpenAtLogin)](bool on) {
+        m_settings.setValue(Keys::openAtLogin, on);
+        apply(on);
+    });
     connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::openAtLogin.name)
             sync();

@@ -23,7 +23,7 @@ std::optional<QString> chooseFolderInDialog(QWidget *parent)
 
 } // namespace
 
-SettingsServices SettingsServices::program()
+SettingsServices SettingsServices::program(std::function<void(bool on)> applyOpenAtLogin)
 {
-    return {[](const QUrl &url) { QDesktopServices::openUrl(url); }, chooseFolderInDialog};
+    return {[](const QUrl &url) { QDesktopServices::openUrl(url); }, chooseFolderInDialog, std::move(applyOpenAtLogin)};
 }

@@ -17,6 +17,9 @@ struct SettingsServices
     // Asks for a folder, modally, over `parent`: the folder's path, or nothing when the user
     // cancelled.
     std::function<std::optional<QString>(QWidget *parent)> chooseFolder;
+    // Runs the user's change of "Open Pelmora at login": the shell owns the login entry.
+    std::function<void(bool on)> applyOpenAtLogin;
 
-    static SettingsServices program();
+    // The desktop's own, with the shell's way of changing the login entry.
+    static SettingsServices program(std::function<void(bool on)> applyOpenAtLogin);
 };

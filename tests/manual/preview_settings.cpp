@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     ui.settings().setValue(Keys::worldClocks, QStringLiteral("Europe/Paris,Asia/Tokyo"));
     ui.settings().setValue(Keys::wallpaperActive, true);
     ui.settings().setValue(Keys::photoFolder, QStringLiteral("/home/someone/Pictures/Trips"));
-    SettingsWindow window(ui.model(), SettingsServices{[](const QUrl &) {}, [](QWidget *) { return std::nullopt; }});
+    SettingsWindow window(ui.model(), SettingsServices{[](const QUrl &) {}, [](QWidget *) { return std::nullopt; }, [](bool) {}});
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
 

@@ -1,6 +1,7 @@
 #include "FakeDesktopPictures.h"
 #include "FakeLocationSource.h"
 #include "MemorySettingsStore.h"
+#include "RecordingDesktopLayer.h"
 #include "UiFixture.h"
 #include "display/ClockZones.h"
 #include "model/DesktopLayer.h"
@@ -28,23 +29,15 @@
 
 namespace {
 
-class RecordingDesktopLayer : public DesktopLayer
-{
-public:
-    void showOverlays() override { calls.append(QStringLiteral("showOverlays")); }
-    void setViewMode(int mode) override { calls.append(QStringLiteral("setViewMode(%1)").arg(mode)); }
-
-    QStringList calls;
-};
-
-// The Settings window over the fixture's model, with an opener that notes the addresses and a
-// folder chooser that gives the answers queued for it.
+// The Settings window over the fixture's model, with an opener that notes the addresses, a
+// folder chooser that gives the answers queued for it, and the login choices handed on.
 struct SettingsFixture
 {
     UiFixture ui;
     QList<QUrl> opened;
     std::deque<std::optional<QString>> folderAnswers;
     int folderQuestions = 0;
+    QList<bool> loginChoices;
     std::unique_ptr<SettingsWindow> window;
 
     void open()
@@ -55,7 +48,8 @@ struct SettingsFixture
                                       std::optional<QString> answer = folderAnswers.front();
                                       folderAnswers.pop_front();
                                       return answer;
-                                  }};
+                                  },
+                                  [this](bool on) { loginChoices.append(on); }};
         window = std::make_unique<SettingsWindow>(ui.model(), std::move(services));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
@@ -177,11 +171,9 @@ class TestSettingsView : public QObject
 private Q_SLOTS:
     void init()
     {
-        auto layer = std::make_unique<RecordingDesktopLayer>();
-        m_layer = layer.get();
-        DesktopLayer::install(std::move(layer));
+        m_layer = &RecordingDesktopLayer::install();
     }
-    void cleanup() { DesktopLayer::install(std::make_unique<DesktopLayer>()); }
+    void cleanup() { DesktopLayer::install(nullptr); }
 
     void windowFrame()
     {
@@ -285,6 +277,34 @@ private Q_SLOTS:
         QCOMPARE(choices(u"colorPicker"_qs), (QStringList{u"Original"_qs, u"Natural"_qs, u"Vivid"_qs, u"Black & white"_qs,
                                                           u"Cyan"_qs, u"Dark sepia"_qs}));
         QCOMPARE(choices(u"lookPicker"_qs), (QStringList{u"Auto"_qs, u"Dark (white text)"_qs, u"Light (dark text)"_qs}));
+    }
+
+    // The login toggle shows the stored choice; opening the window hands nothing on, whichever
+    // way it stands, and each click of the user's is stored and handed on once.
+    void openAtLogin_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void openAtLogin()
+    {
+        QFETCH(bool, stored);
+        SettingsFixture settings;
+        settings.ui.settings().setValue(Keys::openAtLogin, stored);
+        settings.open();
+        settings.window->hide();
+        settings.window->show();
+        QCOMPARE(settings.child<QAbstractButton>(u"openAtLoginToggle"_qs)->isChecked(), stored);
+        QVERIFY(settings.loginChoices.isEmpty());
+
+        settings.click(u"openAtLoginToggle"_qs);
+        QCOMPARE(settings.ui.settings().value(Keys::openAtLogin), !stored);
+        QCOMPARE(settings.loginChoices, QList<bool>{!stored});
+        // Written elsewhere, the toggle follows and hands nothing on.
+        settings.ui.settings().setValue(Keys::openAtLogin, stored);
+        QCOMPARE(settings.child<QAbstractButton>(u"openAtLoginToggle"_qs)->isChecked(), stored);
+        QCOMPARE(settings.loginChoices, QList<bool>{!stored});
     }
 
     void creditsNameTheForecastProvider()

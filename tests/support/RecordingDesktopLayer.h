@@ -33,6 +33,8 @@ public:
     }
     void restoreMainWindow() override { calls.append(QStringLiteral("restoreMainWindow")); }
     void wallpaperOnly() override { calls.append(QStringLiteral("wallpaperOnly")); }
+    void setViewMode(int mode) override { calls.append(QStringLiteral("setViewMode(%1)").arg(mode)); }
+    void enterWallpaperMode() override { calls.append(QStringLiteral("enterWallpaperMode")); }
 
     QStringList calls;
     bool live = false;
