@@ -11,6 +11,7 @@
 #include "model/WeatherModel.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/desktops/DesktopPictures.h"
+#include "settings/SettingsWindow.h"
 #include "views/Fonts.h"
 
 #include <QAction>
@@ -54,9 +55,9 @@ Application::Application(WeatherModel &model, StoredSettings &settings, const La
     m_urls = std::make_unique<UrlCommands>(model, *m_actions);
 
     // The window actions are there from the start, so that desktops without a tray reach the
-    // main window too. The Settings window is not part of the application yet.
-    m_actions->openSettings()->setEnabled(false);
+    // main window too.
     connect(m_actions->openMainWindow(), &QAction::triggered, this, &Application::openMainWindow);
+    connect(m_actions->openSettings(), &QAction::triggered, this, &Application::openSettings);
     connect(m_actions->checkForUpdates(), &QAction::triggered, m_updates, &UpdateCheck::run);
     connect(m_window.get(), &MainWindow::restoredFromMinimised, m_actions, &WindowActions::leaveLiveDesktop);
 
@@ -71,7 +72,10 @@ Application::Application(WeatherModel &model, StoredSettings &settings, const La
     handleUrls(launch.urls);
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    delete m_settingsWindow;
+}
 
 void Application::listenTo(SingleInstance &instance)
 {
@@ -107,6 +111,13 @@ void Application::openMainWindow()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void Application::openSettings()
+{
+    if (!m_settingsWindow)
+        m_settingsWindow = new SettingsWindow(m_model, SettingsServices::program(Autostart::applyOpenAtLogin));
+    m_settingsWindow->bringToFront();
 }
 
 void Application::reopen()

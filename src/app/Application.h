@@ -2,12 +2,14 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
 class MainWindow;
 class QTimer;
+class SettingsWindow;
 class SingleInstance;
 class StoredSettings;
 class TrayLabel;
@@ -55,6 +57,8 @@ Q_SIGNALS:
 private:
     QCoro::Task<> launchTask();
     void openMainWindow();
+    // Opens the Settings window, or brings the one open to the front.
+    void openSettings();
 
     WeatherModel &m_model;
     UpdateCheck *m_updates;
@@ -64,4 +68,6 @@ private:
     std::unique_ptr<UrlCommands> m_urls;
     // The first opening of the main window, 0.3 s after start unless started at login.
     QTimer *m_launchOpening;
+    // Gone when the user closes it.
+    QPointer<SettingsWindow> m_settingsWindow;
 };

@@ -10,7 +10,9 @@
 #include "app/TrayLabel.h"
 #include "app/UpdateCheck.h"
 #include "app/WindowActions.h"
+#include "settings/SettingsWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -19,6 +21,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -53,6 +57,18 @@ bool drawnIn(const QImage &image, const QRect &part)
             if (qAlpha(image.pixel(x, y)) > 128)
                 return true;
     return false;
+}
+
+// The Settings windows on screen.
+QList<SettingsWindow *> shownSettings()
+{
+    QList<SettingsWindow *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<SettingsWindow *>(widget);
+        if (window && window->isVisible())
+            windows.append(window);
+    }
+    return windows;
 }
 
 QByteArray release(const QString &version, const QString &page)
@@ -169,6 +185,50 @@ private Q_SLOTS:
         started.app->reopen();
         QVERIFY(!(started.window().windowState() & Qt::WindowMinimized));
         QVERIFY(started.window().isVisible());
+    }
+
+    // The gear, the tray menu and the URL command open one Settings window and bring it to the
+    // front again; closed, it is gone, and the next one starts afresh. Its login toggle changes
+    // the login entry.
+    void everyWayToSettingsOpensOneWindow()
+    {
+        Started started({true, {}});
+        QVERIFY(started.app->actions().openSettings()->isEnabled());
+        QVERIFY(shownSettings().isEmpty());
+        started.window().show();
+        QTest::mouseClick(UiFixture::child<QAbstractButton>(started.window(), u"settingsGear"_qs), Qt::LeftButton);
+        QCOMPARE(shownSettings().size(), 1);
+        QPointer<SettingsWindow> first = shownSettings().first();
+        QCOMPARE(first->windowTitle(), u"Pelmora Settings"_qs);
+        QTRY_VERIFY(first->isActiveWindow());
+
+        const QList<std::function<void()>> otherWays{
+            [&] {
+                for (QAction *action : started.app->tray().icon().contextMenu()->actions())
+                    if (action->text() == u"Settings…"_qs)
+                        action->trigger();
+            },
+            [&] { started.app->handleUrls({u"pelmora-mac://settings"_qs}); },
+        };
+        for (const auto &openSettings : otherWays) {
+            started.window().activateWindow();
+            QTRY_VERIFY(started.window().isActiveWindow());
+            first->setWindowState(Qt::WindowMinimized);
+            openSettings();
+            QTRY_VERIFY(first->isActiveWindow());
+            QVERIFY(!(first->windowState() & Qt::WindowMinimized));
+            QCOMPARE(shownSettings(), QList<SettingsWindow *>{first});
+        }
+
+        QVERIFY(Autostart::isRegistered());
+        auto *login = UiFixture::child<QAbstractButton>(*first, u"openAtLoginToggle"_qs);
+        QTest::mouseClick(login, Qt::LeftButton, {}, QPoint(login->height() / 2, login->height() / 2));
+        QVERIFY(!Autostart::isRegistered());
+
+        first->close();
+        QTRY_VERIFY(!first);
+        started.app->actions().openSettings()->trigger();
+        QCOMPARE(shownSettings().size(), 1);
     }
 
     void theTrayShowsTheReading()
