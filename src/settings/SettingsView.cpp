@@ -18,6 +18,7 @@
 #include "views/Fonts.h"
 
 #include <QBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 
 SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidget *parent)
@@ -67,13 +68,20 @@ SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidg
 
 void SettingsView::showArtists()
 {
-    auto *picker = new ArtistPicker(m_model, m_model.settings(), window());
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->open();
+    m_artists = new ArtistPicker(m_model, m_model.settings(), window());
+    m_artists->setAttribute(Qt::WA_DeleteOnClose);
+    m_artists->open();
 }
 
 void SettingsView::showEvent(QShowEvent *event)
 {
     m_model.start();
     QScrollArea::showEvent(event);
+}
+
+void SettingsView::hideEvent(QHideEvent *event)
+{
+    if (m_artists && !event->spontaneous())
+        m_artists->reject();
+    QScrollArea::hideEvent(event);
 }

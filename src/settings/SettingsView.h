@@ -2,8 +2,10 @@
 
 #include "SettingsServices.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
+class ArtistPicker;
 class WeatherModel;
 
 // Every user setting of the application in one scrolled, grouped form: login and city, then the
@@ -25,7 +27,11 @@ protected:
     // The form is useful only with the weather and the picture it changes: the model starts,
     // which does nothing when it runs already.
     void showEvent(QShowEvent *event) override;
+    // The artist picker belongs over the form: it goes when the window hides or closes. Minimised,
+    // the window keeps it.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     WeatherModel &m_model;
+    QPointer<ArtistPicker> m_artists;
 };

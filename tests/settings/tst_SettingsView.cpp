@@ -413,7 +413,8 @@ private Q_SLOTS:
         QCOMPARE(settings.child<QPushButton>(u"myArtistsButton"_qs)->text(), title);
     }
 
-    // "My artists" opens a new picker over the window each time.
+    // "My artists" opens a new picker over the window each time; hiding or closing the window
+    // dismisses it.
     void myArtistsOpensThePicker()
     {
         SettingsFixture settings;
@@ -426,8 +427,20 @@ private Q_SLOTS:
         QCOMPARE(picker->windowModality(), Qt::WindowModal);
         picker->reject();
         QTRY_VERIFY(!picker);
-        settings.click(u"myArtistsButton"_qs);
-        QTRY_VERIFY(settings.window->findChild<ArtistPicker *>());
+
+        for (const bool closing : {false, true}) {
+            settings.window->show();
+            settings.click(u"myArtistsButton"_qs);
+            picker = settings.window->findChild<ArtistPicker *>();
+            QVERIFY(picker && picker->isVisible());
+            QSignalSpy rejected(picker.data(), &QDialog::rejected);
+            if (closing)
+                settings.window->close();
+            else
+                settings.window->hide();
+            QCOMPARE(rejected.count(), 1);
+            QTRY_VERIFY(!picker);
+        }
     }
 
     void folderButton_data()
