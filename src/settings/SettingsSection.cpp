@@ -12,7 +12,8 @@ SettingsSection::SettingsSection(const QString &title, const QString &objectName
     m_rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_rows->setRowWrapPolicy(QFormLayout::DontWrapRows);
     m_rows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_rows->setVerticalSpacing(10);
+    // Rows apart, and the controls within a row: a row's own layout takes the form's spacing.
+    m_rows->setSpacing(10);
 }
 
 void SettingsSection::addRow(QWidget *row)

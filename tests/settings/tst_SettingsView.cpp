@@ -616,6 +616,9 @@ private Q_SLOTS:
         settings.ui.model().setWallpaperActive(true);
         for (const QString &name : {u"applyToWallpaperButton"_qs, u"updateWallpaperButton"_qs, u"turnOffWallpaperButton"_qs})
             QVERIFY2(settings.child(name)->isVisibleTo(window), qPrintable(name));
+        // Side by side at the row's end, apart.
+        const QWidget *apply = settings.child(u"applyToWallpaperButton"_qs);
+        QTRY_VERIFY(apply->x() > automatic->geometry().right() + 4);
     }
 
     // The overlay toggles store their choice and rebuild the overlays, also while the wallpaper
