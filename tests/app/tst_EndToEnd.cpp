@@ -192,6 +192,31 @@ private Q_SLOTS:
         const QColor second = first == harbour ? meadow : harbour;
         QTRY_VERIFY_WITH_TIMEOUT(near(middle(), second), 20000);
 
+        // The link "settings" opens the Settings window over the main one; asked again once the
+        // main window is back on top, the same window comes up again. (trayer's panel stays above
+        // both.)
+        const auto hand = [&](const QString &url) {
+            QProcess launch;
+            launch.setProcessEnvironment(environment);
+            launch.start(QStringLiteral(PELMORA_PROGRAM), {url});
+            QVERIFY(launch.waitForFinished(20000));
+            QCOMPARE(launch.exitCode(), 0);
+        };
+        hand(u"pelmora-mac://settings"_qs);
+        std::optional<xcb_window_t> settingsWindow;
+        QTRY_VERIFY_WITH_TIMEOUT((settingsWindow = m_probe->clientNamed("Pelmora Settings")).has_value(), 20000);
+        const auto above = [&](xcb_window_t upper, xcb_window_t lower) {
+            const QList<xcb_window_t> stacking = m_probe->stacking();
+            return stacking.indexOf(upper) > stacking.indexOf(lower);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(above(*settingsWindow, *window), 10000);
+        QCOMPARE(m_probe->frame(*settingsWindow).size(), QSize(480, 640));
+        hand(u"pelmora-mac://window"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(above(*window, *settingsWindow), 10000);
+        hand(u"pelmora-mac://settings"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(above(*settingsWindow, *window), 10000);
+        QCOMPARE(m_probe->clientNamed("Pelmora Settings"), settingsWindow);
+
         // "Quit Pelmora", the last item of the tray icon's menu, ends it, and nothing of it stays.
         const QRect icon = m_probe->frame(*trayIcon());
         m_probe->click(icon.center(), 3);
