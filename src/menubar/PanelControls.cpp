@@ -36,6 +36,9 @@ PanelControls::PanelControls(WeatherModel &model, StoredSettings &settings, cons
 
     auto *updates = new PanelTextButton(QStringLiteral("checkForUpdatesButton"), QStringLiteral("Check for Updates…"), this);
     auto *quit = new PanelTextButton(QStringLiteral("quitButton"), QStringLiteral("Quit"), this);
+    // The wallpaper buttons give way first when the row is short of room.
+    updates->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    quit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *dot = new LineLabel(font(), 0.4, this);
     dot->setText(QStringLiteral("·"));
 

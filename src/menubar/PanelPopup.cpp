@@ -38,7 +38,7 @@ PanelPopup::PanelPopup(WeatherModel &model, StoredSettings &settings, const Pane
     layout->addWidget(m_panel);
 
     connect(m_panel, &MenuPanel::closeRequested, this, &QWidget::hide);
-    if (!(windowFlags() & Qt::Popup)) {
+    if (windowType() != Qt::Popup) {
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive)
                 hide();

@@ -22,7 +22,14 @@ PanelTextButton::PanelTextButton(const QString &name, const QString &text, QWidg
     setText(text);
     setFont(displayFont(12, QFont::Normal));
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Narrower than its title when the row is short of room: the title is cut with "…".
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize PanelTextButton::minimumSizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text().left(1) + u'…'))), sizeHint().height());
 }
 
 QSize PanelTextButton::sizeHint() const
@@ -36,5 +43,5 @@ void PanelTextButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(withOpacity(Qt::white, isDown() ? pressedOpacity : textOpacity));
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.drawText(rect(), Qt::AlignCenter, QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, width()));
 }

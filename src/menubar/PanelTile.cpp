@@ -12,7 +12,9 @@
 
 namespace {
 
+// Above and below; the title may use the tile's whole width.
 constexpr int padding = 9;
+constexpr int sidePadding = 2;
 constexpr int symbolExtent = 15;
 constexpr int spacing = 5;
 constexpr qreal cornerRadius = 10;
@@ -40,13 +42,13 @@ void PanelTile::setSymbol(const QString &symbol)
 QSize PanelTile::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * padding,
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * sidePadding,
                  2 * padding + symbolExtent + spacing + int(std::ceil(metrics.height())));
 }
 
 QSize PanelTile::minimumSizeHint() const
 {
-    return QSize(symbolExtent + 2 * padding, sizeHint().height());
+    return QSize(symbolExtent + 2 * sidePadding, sizeHint().height());
 }
 
 void PanelTile::paintEvent(QPaintEvent *)
@@ -67,7 +69,7 @@ void PanelTile::paintEvent(QPaintEvent *)
     const QPixmap icon = Symbols::pixmap(m_symbol, symbolExtent, Qt::white, devicePixelRatioF());
     painter.drawPixmap(QPointF((width() - symbolExtent) / 2.0, padding), icon);
     const QFontMetricsF metrics(font());
-    const QRectF titleBox(padding, padding + symbolExtent + spacing, width() - 2 * padding, metrics.height());
+    const QRectF titleBox(sidePadding, padding + symbolExtent + spacing, width() - 2 * sidePadding, metrics.height());
     painter.setPen(Qt::white);
     painter.setFont(font());
     painter.drawText(titleBox, Qt::AlignCenter, metrics.elidedText(text(), Qt::ElideRight, titleBox.width()));
