@@ -71,7 +71,8 @@ PanelHeader::PanelHeader(QWidget *parent)
     reading->setSpacing(0);
     reading->addLayout(nameRow);
     reading->addWidget(m_status);
-    reading->addWidget(m_temperature);
+    // Aligned, so that the temperature does not hold the place to its width.
+    reading->addWidget(m_temperature, 0, Qt::AlignLeft);
     reading->addStretch();
 
     auto *condition = new QVBoxLayout(m_conditionColumn);

@@ -36,14 +36,15 @@ PanelPicture::PanelPicture(QWidget *parent)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(m_title);
-    texts->addWidget(m_details);
+    // Aligned, so that the shorter line does not hold the longer one to its width.
+    texts->addWidget(m_title, 0, Qt::AlignLeft);
+    texts->addWidget(m_details, 0, Qt::AlignLeft);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, verticalPadding, 0, verticalPadding);
     row->setSpacing(10);
-    // The thumbnail is painted in this room.
-    row->addSpacing(thumbnailSide);
+    // The thumbnail is painted in this room (a spacer takes no spacing after it).
+    row->addSpacing(thumbnailSide + row->spacing());
     row->addLayout(texts);
     row->addStretch();
     row->addWidget(chevron, 0, Qt::AlignVCenter);

@@ -228,8 +228,13 @@ private Q_SLOTS:
         p.view->hide();
         p.view->show();
         p.view->repaint();
-        QCoreApplication::processEvents();
+        // A blur started here would end well within this.
+        QVERIFY(!blurred.wait(500));
         QCOMPARE(blurred.size(), 1);
+        // Another picture is blurred once.
+        p.ui.model().setImage(plain(QColor(30, 30, 200)));
+        QVERIFY(blurred.wait());
+        QCOMPARE(blurred.size(), 2);
     }
 
     void blur()
@@ -402,6 +407,10 @@ private Q_SLOTS:
             popup.openAt(QRect(), QPoint(200, 10));
             QVERIFY(QTest::qWaitForWindowExposed(&popup));
             QCOMPARE(popup.size(), popup.panel()->size());
+            // Laid out for what it shows now, not for the empty panel it was made as.
+            auto *title = UiFixture::child<LineLabel>(popup, u"pictureTitle"_qs);
+            QCOMPARE(title->text(), u"Today's painting"_qs);
+            QCOMPARE(title->width(), title->sizeHint().width());
             QVERIFY(popup.geometry().top() >= 8);
             QTest::mouseClick(UiFixture::child<QWidget>(popup, u"openTile"_qs), Qt::LeftButton);
             QVERIFY(!popup.isVisible());
