@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "FakeWindowSystem.h"
 #include "XTestClient.h"
 #include "menubar/MenuPanel.h"
 #include "menubar/PanelPopup.h"
@@ -80,6 +81,25 @@ private Q_SLOTS:
         QCOMPARE(popup.width(), MenuPanel::panelWidth);
 
         pointer.click({600, 300});
+        QTRY_VERIFY(!popup.isVisible());
+    }
+
+    // Where popups cannot hold the pointer, the panel is a tool window that goes away when another
+    // program takes the focus.
+    void theToolWindowClosesWhenTheApplicationIsLeft()
+    {
+        UiFixture ui;
+        ui.fakes.windows->popupGrab = false;
+        QAction action;
+        const PanelActions actions{&action, &action, &action, &action, &action, &action, &action};
+        PanelPopup popup(ui.model(), ui.settings(), actions);
+        QCOMPARE(popup.windowType(), Qt::Tool);
+        popup.openAt(QRect(), QPoint(600, 20));
+        QVERIFY(QTest::qWaitForWindowActive(&popup));
+        QCOMPARE(popup.pos(), QPoint(600 - MenuPanel::panelWidth / 2, 20));
+
+        XTestClient other;
+        QVERIFY(other.focusOwnWindow());
         QTRY_VERIFY(!popup.isVisible());
     }
 
