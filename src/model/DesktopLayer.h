@@ -7,7 +7,8 @@
 
 class QObject;
 
-// What the model asks of the desktop layer (the live desktop and the overlays over the wallpaper).
+// What the model, the views and the application shell ask of the desktop layer (the live desktop
+// and the overlays over the wallpaper).
 // The layer installs itself at start; until then, and in programs without it, nothing happens.
 class DesktopLayer
 {
@@ -19,14 +20,9 @@ public:
     virtual void hideOverlays() {}
     virtual void stopLiveDesktop() {}
 
-    // The view modes: 0 Complete, 1 Simple, 2 Wallpaper. Each writes "simpleView" and
-    // "wallpaperMode" and brings the overlays in line.
-    virtual void setViewMode(int) {}
-    // The Wallpaper view mode; it also puts the picture on the desktop unless the live desktop is on.
-    virtual void enterWallpaperMode() {}
-
-    // Whether the live desktop is on.
+    // What the application shell and the main view ask of the live desktop.
     virtual bool liveDesktopOn() const { return false; }
+    virtual void startLiveDesktop() {}
     // Calls `onChange` each time the live desktop turns on or off, until the connection is
     // broken or `receiver` goes.
     virtual QMetaObject::Connection watchLiveDesktop(QObject *receiver, std::function<void()> onChange)
@@ -35,6 +31,16 @@ public:
         Q_UNUSED(onChange);
         return {};
     }
+    // Brings back the main window that the live desktop hid.
+    virtual void restoreMainWindow() {}
+    // Leaves the live desktop and shows only the wallpaper with the corner mark.
+    virtual void wallpaperOnly() {}
+
+    // The view modes: 0 Complete, 1 Simple, 2 Wallpaper. Each writes "simpleView" and
+    // "wallpaperMode" and brings the overlays in line.
+    virtual void setViewMode(int) {}
+    // The Wallpaper view mode; it also puts the picture on the desktop unless the live desktop is on.
+    virtual void enterWallpaperMode() {}
 
     static DesktopLayer &current();
     static void install(std::unique_ptr<DesktopLayer> layer);
