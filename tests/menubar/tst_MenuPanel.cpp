@@ -1,5 +1,6 @@
 #include "FakeClock.h"
 #include "FakeWindowSystem.h"
+#include "RecordingDesktopLayer.h"
 #include "UiFixture.h"
 #include "menubar/MenuPanel.h"
 #include "menubar/PanelBackdrop.h"
@@ -18,46 +19,12 @@
 
 namespace {
 
-// A live desktop that a test turns on and off, and that notes what the panel asked of the layer.
-class LiveLayer : public QObject, public DesktopLayer
-{
-    Q_OBJECT
-
-public:
-    bool liveDesktopOn() const override { return on; }
-    QMetaObject::Connection watchLiveDesktop(QObject *receiver, std::function<void()> onChange) override
-    {
-        return connect(this, &LiveLayer::changed, receiver, std::move(onChange));
-    }
-    void stopLiveDesktop() override
-    {
-        calls.append(u"stopLiveDesktop"_qs);
-        setOn(false);
-    }
-    void showOverlays() override { calls.append(u"showOverlays"_qs); }
-
-    void setOn(bool value)
-    {
-        on = value;
-        Q_EMIT changed();
-    }
-
-    bool on = false;
-    QStringList calls;
-
-Q_SIGNALS:
-    void changed();
-};
-
 // The panel on fakes, shown, with actions that note their names in `log`, as does the panel's
 // request to close.
 struct Panel
 {
     Panel()
     {
-        auto installed = std::make_unique<LiveLayer>();
-        layer = installed.get();
-        DesktopLayer::install(std::move(installed));
         const auto make = [this](const QString &name) {
             auto *action = new QAction(&owner);
             QObject::connect(action, &QAction::triggered, &owner, [this, name] { log.append(name); });
@@ -88,8 +55,8 @@ struct Panel
     void click(const QString &name) const { QTest::mouseClick(child(name), Qt::LeftButton); }
 
     UiFixture ui;
+    RecordingDesktopLayer &layer = RecordingDesktopLayer::install();
     QObject owner;
-    LiveLayer *layer;
     PanelActions actions;
     QStringList log;
     std::unique_ptr<MenuPanel> view;
@@ -272,16 +239,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, on);
         Panel p;
-        p.layer->on = on;
+        p.layer.live = on;
         p.show();
         QTEST(p.child<PanelTile>(u"liveDesktopTile"_qs)->text(), "title");
         p.click(u"liveDesktopTile"_qs);
         QTEST(p.log, "log");
-        QCOMPARE(p.layer->calls, on ? QStringList{u"stopLiveDesktop"_qs} : QStringList{});
+        QCOMPARE(p.layer.calls, on ? QStringList{u"stopLiveDesktop"_qs} : QStringList{});
     }
 
     // The tiles follow the live desktop and the overlay flags while the panel is open, whoever
-    // changes them.
+    // changes them (a URL command, the desktop's menus).
     void followsWhileOpen()
     {
         Panel p;
@@ -289,21 +256,29 @@ private Q_SLOTS:
         p.show();
         auto *tile = p.child<PanelTile>(u"liveDesktopTile"_qs);
         QCOMPARE(tile->text(), u"Full screen"_qs);
-        p.layer->setOn(true);
+        p.layer.startLiveDesktop();
         QCOMPARE(tile->text(), u"Window"_qs);
         QCOMPARE(tile->symbol(), u"arrow.down.right.and.arrow.up.left"_qs);
+        p.layer.stopLiveDesktop();
+        QCOMPARE(tile->text(), u"Full screen"_qs);
+        QCOMPARE(tile->symbol(), u"arrow.up.left.and.arrow.down.right"_qs);
 
         QVERIFY(!p.shows(u"showCornerMarkButton"_qs));
         p.ui.settings().setValue(Keys::infoBarHidden, true);
+        QVERIFY(!p.shows(u"showCornerMarkButton"_qs));
         p.ui.settings().setValue(Keys::wallpaperPillHidden, true);
         QVERIFY(p.shows(u"showCornerMarkButton"_qs));
+        p.ui.settings().setValue(Keys::infoBarHidden, false);
+        QVERIFY(!p.shows(u"showCornerMarkButton"_qs));
+        p.ui.model().setWallpaperActive(false);
+        QVERIFY(!p.shows(u"turnOffWallpaperButton"_qs));
 
         // Hidden, it follows nothing, and shows what is true when it opens again.
         p.view->hide();
-        p.layer->setOn(false);
-        QCOMPARE(tile->text(), u"Window"_qs);
-        p.view->show();
+        p.layer.startLiveDesktop();
         QCOMPARE(tile->text(), u"Full screen"_qs);
+        p.view->show();
+        QCOMPARE(tile->text(), u"Window"_qs);
     }
 
     void wallpaperTile()
@@ -351,7 +326,7 @@ private Q_SLOTS:
             return;
         p.click(u"showCornerMarkButton"_qs);
         QCOMPARE(p.ui.settings().value(Keys::wallpaperPillHidden), false);
-        QCOMPARE(p.layer->calls, QStringList{u"showOverlays"_qs});
+        QCOMPARE(p.layer.calls, QStringList{u"showOverlays"_qs});
         QVERIFY(!p.shows(u"showCornerMarkButton"_qs));
         QVERIFY(p.view->isVisible());
     }
