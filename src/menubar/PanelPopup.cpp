@@ -51,6 +51,14 @@ void PanelPopup::openFrom(const QSystemTrayIcon &icon)
     openAt(icon.geometry(), QCursor::pos());
 }
 
+void PanelPopup::toggleFrom(const QSystemTrayIcon &icon)
+{
+    if (isVisible())
+        hide();
+    else
+        openFrom(icon);
+}
+
 void PanelPopup::openAt(const QRect &iconGeometry, QPoint cursor)
 {
     m_iconGeometry = iconGeometry;

@@ -26,6 +26,8 @@ public:
 
     // Opens at the icon's rectangle, or where the pointer is when the tray gives none.
     void openFrom(const QSystemTrayIcon &icon);
+    // A second click on the icon closes the panel it opened.
+    void toggleFrom(const QSystemTrayIcon &icon);
     // Opens at `iconGeometry` when it is valid, else at `cursor`.
     void openAt(const QRect &iconGeometry, QPoint cursor);
 

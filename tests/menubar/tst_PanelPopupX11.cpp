@@ -1,14 +1,17 @@
 #include "UiFixture.h"
 #include "FakeWindowSystem.h"
+#include "RecordingDesktopLayer.h"
 #include "XTestClient.h"
+#include "app/Application.h"
+#include "app/TrayLabel.h"
 #include "menubar/MenuPanel.h"
 #include "menubar/PanelPopup.h"
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
-#include "views/Symbols.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -45,23 +48,21 @@ private Q_SLOTS:
         m_tray.waitForFinished();
     }
 
-    // A click on the tray icon opens the panel at it, inside the work area of its screen; a click
-    // on the desktop closes it.
-    void aClickOnTheTrayIconOpensThePanel()
+    // The application's tray icon: a click on it opens the panel at it, inside the work area of
+    // its screen; a second click on it closes the panel, as does a click on the desktop; the first
+    // item of the icon's menu opens it too.
+    void theTrayIconOpensThePanel()
     {
         UiFixture ui;
         Platform::setWindowSystem(WindowSystem::forThisSession());
-        QAction action;
-        const PanelActions actions{&action, &action, &action, &action, &action, &action, &action};
-        PanelPopup popup(ui.model(), ui.settings(), actions);
+        RecordingDesktopLayer::install();
+        Application app(ui.model(), *ui.fakes.stored, {true, {}});
+        QSignalSpy launched(&app, &Application::launched);
+        PanelPopup &popup = app.panel();
         QCOMPARE(popup.windowType(), Qt::Popup);
+        QSignalSpy requests(&app.tray(), &TrayLabel::panelRequested);
 
-        QSystemTrayIcon icon(Symbols::icon(u"cloud.rain"_qs));
-        connect(&icon, &QSystemTrayIcon::activated, &popup, [&](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger)
-                popup.openFrom(icon);
-        });
-        icon.show();
+        QSystemTrayIcon &icon = app.tray().icon();
         QTRY_VERIFY(icon.geometry().isValid() && icon.geometry().y() >= 1000);
         const QRect iconGeometry = icon.geometry();
 
@@ -80,8 +81,31 @@ private Q_SLOTS:
         QVERIFY(popup.frameGeometry().bottom() < iconGeometry.top());
         QCOMPARE(popup.width(), MenuPanel::panelWidth);
 
+        // The click that closes the panel does not reach the icon: had it opened the panel again,
+        // the next click would close it, and the icon would have asked twice more.
+        pointer.click(iconGeometry.center());
+        QTRY_VERIFY(!popup.isVisible());
+        pointer.click(iconGeometry.center());
+        QTRY_VERIFY(popup.isVisible());
+        QCOMPARE(requests.size(), 2);
+
         pointer.click({600, 300});
         QTRY_VERIFY(!popup.isVisible());
+
+        QMenu *menu = icon.contextMenu();
+        pointer.click(iconGeometry.center(), 3);
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction *first = menu->actions().constFirst();
+        QCOMPARE(first->text(), u"Show Panel"_qs);
+        pointer.click(menu->mapToGlobal(menu->actionGeometry(first).center()));
+        QTRY_VERIFY(popup.isVisible());
+        QVERIFY(workArea.adjusted(8, 8, -8, -8).contains(popup.frameGeometry()));
+        pointer.click({600, 300});
+        QTRY_VERIFY(!popup.isVisible());
+
+        QVERIFY(!launched.isEmpty() || launched.wait());
+        DesktopLayer::install(nullptr);
     }
 
     // Where popups cannot hold the pointer, the panel is a tool window that goes away when another
