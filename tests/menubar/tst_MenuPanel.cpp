@@ -12,6 +12,7 @@
 #include "model/DesktopLayer.h"
 #include "model/WeatherModel.h"
 #include "views/LineLabel.h"
+#include "views/MinuteTicker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -240,11 +241,15 @@ private Q_SLOTS:
         QFETCH(bool, on);
         Panel p;
         p.layer.live = on;
+        bool liveAtClose = on;
+        QObject::connect(p.view.get(), &MenuPanel::closeRequested, &p.owner, [&] { liveAtClose = p.layer.live; });
         p.show();
         QTEST(p.child<PanelTile>(u"liveDesktopTile"_qs)->text(), "title");
         p.click(u"liveDesktopTile"_qs);
         QTEST(p.log, "log");
         QCOMPARE(p.layer.calls, on ? QStringList{u"stopLiveDesktop"_qs} : QStringList{});
+        // The live desktop was off before the panel went.
+        QVERIFY(!liveAtClose);
     }
 
     // The tiles follow the live desktop and the overlay flags while the panel is open, whoever
@@ -279,6 +284,19 @@ private Q_SLOTS:
         QCOMPARE(tile->text(), u"Full screen"_qs);
         p.view->show();
         QCOMPARE(tile->text(), u"Window"_qs);
+    }
+
+    // The clocks show the time of each zone and move on at every minute while the panel shows.
+    void clocksTick()
+    {
+        Panel p;
+        p.ui.settings().setValue(Keys::worldClocks, u"Asia/Tokyo"_qs);
+        p.ui.fakes.clock->set(QDateTime(QDate(2026, 3, 20), QTime(10, 14, 59), Qt::UTC));
+        p.show();
+        QCOMPARE(p.text(u"clockTime"_qs), u"7:14\u202FPM"_qs);
+        p.ui.fakes.clock->advance(std::chrono::seconds(1));
+        Q_EMIT MinuteTicker::shared().minuteStarted();
+        QCOMPARE(p.text(u"clockTime"_qs), u"7:15\u202FPM"_qs);
     }
 
     void wallpaperTile()
