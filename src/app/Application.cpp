@@ -7,6 +7,7 @@
 #include "UpdateCheck.h"
 #include "UrlCommands.h"
 #include "WindowActions.h"
+#include "menubar/PanelPopup.h"
 #include "model/DesktopLayer.h"
 #include "model/WeatherModel.h"
 #include "pictures/WallpaperFiles.h"
@@ -52,6 +53,12 @@ Application::Application(WeatherModel &model, StoredSettings &settings, const La
                              m_actions->fullScreen()},
         m_actions->checkForUpdates());
     m_tray = new TrayLabel(model, *m_actions, this);
+    m_panel = std::make_unique<PanelPopup>(
+        model, settings,
+        PanelActions{m_actions->openMainWindow(), m_actions->openSettings(), m_actions->fullScreen(),
+                     m_actions->anotherWallpaper(), m_actions->wallpaperOff(), m_actions->checkForUpdates(),
+                     m_actions->quit()});
+    connect(m_tray, &TrayLabel::panelRequested, this, [this] { m_panel->toggleFrom(m_tray->icon()); });
     m_urls = std::make_unique<UrlCommands>(model, *m_actions);
 
     // The window actions are there from the start, so that desktops without a tray reach the

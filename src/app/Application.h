@@ -8,6 +8,7 @@
 #include <memory>
 
 class MainWindow;
+class PanelPopup;
 class QTimer;
 class SettingsWindow;
 class SingleInstance;
@@ -48,6 +49,7 @@ public:
     WindowActions &actions() const { return *m_actions; }
     MainWindow &mainWindow() const { return *m_window; }
     TrayLabel &tray() const { return *m_tray; }
+    PanelPopup &panel() const { return *m_panel; }
     UpdateCheck &updates() const { return *m_updates; }
 
 Q_SIGNALS:
@@ -65,6 +67,7 @@ private:
     WindowActions *m_actions;
     std::unique_ptr<MainWindow> m_window;
     TrayLabel *m_tray;
+    std::unique_ptr<PanelPopup> m_panel;
     std::unique_ptr<UrlCommands> m_urls;
     // The first opening of the main window, 0.3 s after start unless started at login.
     QTimer *m_launchOpening;

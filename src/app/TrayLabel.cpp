@@ -55,6 +55,9 @@ TrayLabel::TrayLabel(WeatherModel &model, WindowActions &actions, QObject *paren
 {
     m_icon.setObjectName(QStringLiteral("trayIcon"));
     m_menu->setObjectName(QStringLiteral("trayMenu"));
+    QAction *showPanel = m_menu->addAction(QStringLiteral("Show Panel"));
+    showPanel->setObjectName(QStringLiteral("showPanel"));
+    connect(showPanel, &QAction::triggered, this, &TrayLabel::panelRequested);
     m_menu->addAction(actions.openMainWindow());
     m_menu->addAction(actions.openSettings());
     m_menu->addSeparator();
@@ -63,9 +66,9 @@ TrayLabel::TrayLabel(WeatherModel &model, WindowActions &actions, QObject *paren
     m_menu->addAction(actions.quit());
     m_icon.setContextMenu(m_menu);
 
-    connect(&m_icon, &QSystemTrayIcon::activated, this, [&actions](QSystemTrayIcon::ActivationReason reason) {
+    connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            actions.openMainWindow()->trigger();
+            Q_EMIT panelRequested();
     });
     connect(&model, &WeatherModel::overviewChanged, this, &TrayLabel::sync);
     sync();

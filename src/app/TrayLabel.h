@@ -13,8 +13,9 @@ class WeatherModel;
 class WindowActions;
 
 // Pelmora in the tray: the temperature drawn into the icon beside the condition symbol, with a
-// tooltip of both, or the rain cloud alone before there is a forecast. A left click opens the
-// main window; the context menu holds the window actions.
+// tooltip of both, or the rain cloud alone before there is a forecast. A left click asks for the
+// tray panel, and so does the first item of the context menu (some trays only give the menu);
+// the rest of the menu holds the window actions.
 class TrayLabel : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
 
     static QIcon iconFor(const std::optional<Overview> &overview);
     static QString toolTipFor(const std::optional<Overview> &overview);
+
+Q_SIGNALS:
+    void panelRequested();
 
 private:
     void sync();

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QMetaObject>
+
+#include <functional>
 #include <memory>
+
+class QObject;
 
 // What the model, the views and the application shell ask of the desktop layer (the live desktop
 // and the overlays over the wallpaper).
@@ -18,6 +23,14 @@ public:
     // What the application shell and the main view ask of the live desktop.
     virtual bool liveDesktopOn() const { return false; }
     virtual void startLiveDesktop() {}
+    // Calls `onChange` each time the live desktop turns on or off, until the connection is
+    // broken or `receiver` goes.
+    virtual QMetaObject::Connection watchLiveDesktop(QObject *receiver, std::function<void()> onChange)
+    {
+        Q_UNUSED(receiver);
+        Q_UNUSED(onChange);
+        return {};
+    }
     // Brings back the main window that the live desktop hid.
     virtual void restoreMainWindow() {}
     // Leaves the live desktop and shows only the wallpaper with the corner mark.

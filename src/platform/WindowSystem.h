@@ -55,6 +55,9 @@ public:
     // The part of the monitor that no panel reserves, in logical desktop pixels.
     // (QScreen::availableGeometry is the whole screen as soon as there are two monitors.)
     virtual QRect workArea(const QScreen &screen) const = 0;
+    // Whether a popup window (Qt::Popup) holds the pointer while it is open, so that a click
+    // anywhere else closes it: X11's pointer grab. Elsewhere a popup needs a window to hang from.
+    virtual bool popupsTakePointer() const { return false; }
 
     // The monitor's frame with its work area.
     ScreenArea area(const QScreen &screen) const;

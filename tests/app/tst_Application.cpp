@@ -10,6 +10,7 @@
 #include "app/TrayLabel.h"
 #include "app/UpdateCheck.h"
 #include "app/WindowActions.h"
+#include "menubar/PanelPopup.h"
 #include "settings/SettingsWindow.h"
 
 #include <QAbstractButton>
@@ -108,8 +109,9 @@ private Q_SLOTS:
         QVERIFY(!started.app->findChild<QTimer *>(u"launchOpening"_qs)->isActive());
         QVERIFY(!started.window().isVisible());
         QVERIFY(started.app->tray().icon().isVisible());
-        // The window is reached from the tray, or by launching again.
-        Q_EMIT started.app->tray().icon().activated(QSystemTrayIcon::Trigger);
+        // The window is reached from the tray's menu, or by launching again.
+        QVERIFY(started.app->tray().icon().contextMenu()->actions().contains(started.app->actions().openMainWindow()));
+        started.app->actions().openMainWindow()->trigger();
         QVERIFY(started.window().isVisible());
         started.window().hide();
         started.app->reopen();
@@ -255,7 +257,61 @@ private Q_SLOTS:
         for (QAction *action : started.app->tray().icon().contextMenu()->actions())
             if (!action->isSeparator())
                 menu.append(action->text());
-        QCOMPARE(menu, (QStringList{u"Open Pelmora"_qs, u"Settings…"_qs, u"Check for Updates…"_qs, u"Quit Pelmora"_qs}));
+        QCOMPARE(menu, (QStringList{u"Show Panel"_qs, u"Open Pelmora"_qs, u"Settings…"_qs, u"Check for Updates…"_qs, u"Quit Pelmora"_qs}));
+    }
+
+    // A left click on the tray icon opens the panel, and so does the first item of the icon's
+    // menu; a second click closes it.
+    void theTrayOpensThePanel()
+    {
+        Started started({true, {}});
+        QSystemTrayIcon &icon = started.app->tray().icon();
+        PanelPopup &panel = started.app->panel();
+        QVERIFY(!panel.isVisible());
+        Q_EMIT icon.activated(QSystemTrayIcon::Trigger);
+        QVERIFY(panel.isVisible());
+        QVERIFY(!started.window().isVisible());
+        Q_EMIT icon.activated(QSystemTrayIcon::Trigger);
+        QVERIFY(!panel.isVisible());
+
+        icon.contextMenu()->actions().constFirst()->trigger();
+        QVERIFY(panel.isVisible());
+        // Its "Open" closes it and opens the main window, as the menu's "Open Pelmora" does.
+        QTest::mouseClick(UiFixture::child<QWidget>(panel, u"openTile"_qs), Qt::LeftButton);
+        QVERIFY(!panel.isVisible());
+        QVERIFY(started.window().isVisible());
+        QCOMPARE(started.layer.calls, QStringList{u"restoreMainWindow"_qs});
+    }
+
+    // The panel's buttons give the application's commands.
+    void thePanelsButtons_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("picture row") << u"pictureRow"_qs << u"openMainWindow"_qs;
+        QTest::newRow("Full screen") << u"liveDesktopTile"_qs << u"fullScreen"_qs;
+        QTest::newRow("Wallpaper, while it is set") << u"wallpaperTile"_qs << u"anotherWallpaper"_qs;
+        QTest::newRow("Settings") << u"settingsTile"_qs << u"openSettings"_qs;
+        QTest::newRow("Turn off wallpaper") << u"turnOffWallpaperButton"_qs << u"wallpaperOff"_qs;
+        QTest::newRow("Check for Updates") << u"checkForUpdatesButton"_qs << u"checkForUpdates"_qs;
+        QTest::newRow("Quit") << u"quitButton"_qs << u"quit"_qs;
+    }
+    void thePanelsButtons()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, action);
+        Started started({true, {}});
+        started.ui.model().setWallpaperActive(true);
+        started.app->actions().openSettings()->setEnabled(true);
+        QSignalSpy triggered(started.app->actions().findChild<QAction *>(action), &QAction::triggered);
+        QSignalSpy checked(&started.app->updates(), &UpdateCheck::finished);
+        Q_EMIT started.app->tray().icon().activated(QSystemTrayIcon::Trigger);
+        QTest::mouseClick(UiFixture::child<QWidget>(started.app->panel(), control), Qt::LeftButton);
+        QCOMPARE(triggered.size(), 1);
+        if (action == u"checkForUpdates") {
+            QTRY_COMPARE(checked.size(), 1);
+            started.app->updates().notice()->close();
+        }
     }
 
     void theWindowsMenuChecksForUpdates()

@@ -18,9 +18,11 @@ public:
     void raise(WId window) override { raised.append(window); }
     void setInputRegion(WId window, const QRegion &region) override { inputRegions.insert(window, region); }
     QRect workArea(const QScreen &screen) const override { return workAreas.value(screen.name(), screen.geometry()); }
+    bool popupsTakePointer() const override { return popupGrab; }
 
     bool available = true;
     bool compositor = true;
+    bool popupGrab = false;
     // By screen name; a screen not listed has no panel.
     QHash<QString, QRect> workAreas;
 

@@ -2,12 +2,15 @@
 
 #include "model/DesktopLayer.h"
 
+#include <QObject>
 #include <QStringList>
 
 // A desktop layer that notes each call, with a live desktop that is on between its start and
-// stop.
-class RecordingDesktopLayer : public DesktopLayer
+// stop and that tells its watchers when it turns.
+class RecordingDesktopLayer : public QObject, public DesktopLayer
 {
+    Q_OBJECT
+
 public:
     // Installs a new one as the current layer.
     static RecordingDesktopLayer &install()
@@ -23,13 +26,17 @@ public:
     void stopLiveDesktop() override
     {
         calls.append(QStringLiteral("stopLiveDesktop"));
-        live = false;
+        turn(false);
     }
     bool liveDesktopOn() const override { return live; }
     void startLiveDesktop() override
     {
         calls.append(QStringLiteral("startLiveDesktop"));
-        live = true;
+        turn(true);
+    }
+    QMetaObject::Connection watchLiveDesktop(QObject *receiver, std::function<void()> onChange) override
+    {
+        return connect(this, &RecordingDesktopLayer::liveDesktopTurned, receiver, std::move(onChange));
     }
     void restoreMainWindow() override { calls.append(QStringLiteral("restoreMainWindow")); }
     void wallpaperOnly() override { calls.append(QStringLiteral("wallpaperOnly")); }
@@ -38,4 +45,16 @@ public:
 
     QStringList calls;
     bool live = false;
+
+Q_SIGNALS:
+    void liveDesktopTurned();
+
+private:
+    void turn(bool on)
+    {
+        if (live == on)
+            return;
+        live = on;
+        Q_EMIT liveDesktopTurned();
+    }
 };

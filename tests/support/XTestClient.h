@@ -19,8 +19,8 @@ public:
     XTestClient &operator=(const XTestClient &) = delete;
 
     void moveTo(QPoint point);
-    // A left click at the point.
-    void click(QPoint point);
+    // A click at the point with a button (1 left, 3 right).
+    void click(QPoint point, unsigned char button = 1);
     // Gives the keyboard focus to a window, as a click on it would.
     void focus(unsigned int window);
     // Shows a window of this client's own, as another program would, and gives it the focus once

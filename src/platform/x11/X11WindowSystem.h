@@ -24,6 +24,7 @@ public:
     void raise(WId window) override;
     void setInputRegion(WId window, const QRegion &region) override;
     QRect workArea(const QScreen &screen) const override;
+    bool popupsTakePointer() const override { return true; }
 
 private:
     bool connected() const { return m_atomsReady; }

@@ -1,0 +1,123 @@
+#include "PanelControls.h"
+
+#include "PanelSwitch.h"
+#include "PanelTextButton.h"
+#include "PanelTile.h"
+#include "model/DesktopLayer.h"
+#include "model/WeatherModel.h"
+#include "views/LineLabel.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QSignalBlocker>
+
+PanelControls::PanelControls(WeatherModel &model, StoredSettings &settings, const PanelActions &actions, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_settings(settings)
+    , m_actions(actions)
+    , m_liveDesktop(new PanelTile(QStringLiteral("liveDesktopTile"), this))
+    , m_autoWallpaper(new PanelSwitch(QStringLiteral("Change wallpaper with the weather"), this))
+    , m_turnOff(new PanelTextButton(QStringLiteral("turnOffWallpaperButton"), QStringLiteral("Turn off wallpaper"), this))
+    , m_showCornerMark(new PanelTextButton(QStringLiteral("showCornerMarkButton"), QStringLiteral("Show corner mark"), this))
+{
+    setObjectName(QStringLiteral("panelControls"));
+    m_autoWallpaper->setObjectName(QStringLiteral("autoWallpaperSwitch"));
+
+    auto *open = new PanelTile(QStringLiteral("openTile"), this);
+    open->setSymbol(QStringLiteral("macwindow"));
+    open->setText(QStringLiteral("Open"));
+    auto *wallpaper = new PanelTile(QStringLiteral("wallpaperTile"), this);
+    wallpaper->setSymbol(QStringLiteral("photo.on.rectangle"));
+    wallpaper->setText(QStringLiteral("Wallpaper"));
+    auto *settingsTile = new PanelTile(QStringLiteral("settingsTile"), this);
+    settingsTile->setSymbol(QStringLiteral("gearshape"));
+    settingsTile->setText(QStringLiteral("Settings"));
+
+    auto *updates = new PanelTextButton(QStringLiteral("checkForUpdatesButton"), QStringLiteral("Check for Updates…"), this);
+    auto *quit = new PanelTextButton(QStringLiteral("quitButton"), QStringLiteral("Quit"), this);
+    // The wallpaper buttons give way first when the row is short of room.
+    updates->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    quit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *dot = new LineLabel(font(), 0.4, this);
+    dot->setText(QStringLiteral("·"));
+
+    auto *tiles = new QHBoxLayout;
+    tiles->setSpacing(8);
+    for (PanelTile *tile : {open, m_liveDesktop, wallpaper, settingsTile})
+        tiles->addWidget(tile, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_turnOff);
+    bottom->addWidget(m_showCornerMark);
+    bottom->addStretch();
+    bottom->addWidget(updates);
+    bottom->addWidget(dot);
+    bottom->addWidget(quit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(10);
+    layout->addLayout(tiles);
+    layout->addWidget(m_autoWallpaper, 0, Qt::AlignHCenter);
+    layout->addLayout(bottom);
+
+    connect(open, &QAbstractButton::clicked, this, &PanelControls::openRequested);
+    connect(m_liveDesktop, &QAbstractButton::clicked, this, &PanelControls::toggleLiveDesktop);
+    connect(wallpaper, &QAbstractButton::clicked, this, &PanelControls::wallpaper);
+    connect(settingsTile, &QAbstractButton::clicked, this, [this] {
+        Q_EMIT closeRequested();
+        m_actions.openSettings->trigger();
+    });
+    connect(m_autoWallpaper, &QAbstractButton::toggled, this, [this](bool on) { m_model.setAutoWallpaper(on); });
+    connect(m_turnOff, &QAbstractButton::clicked, m_actions.wallpaperOff, &QAction::trigger);
+    connect(m_showCornerMark, &QAbstractButton::clicked, this, &PanelControls::showCornerMark);
+    connect(updates, &QAbstractButton::clicked, this, [this] {
+        Q_EMIT closeRequested();
+        m_actions.checkForUpdates->trigger();
+    });
+    connect(quit, &QAbstractButton::clicked, m_actions.quit, &QAction::trigger);
+    sync();
+}
+
+void PanelControls::sync()
+{
+    const bool live = DesktopLayer::current().liveDesktopOn();
+    m_liveDesktop->setSymbol(live ? QStringLiteral("arrow.down.right.and.arrow.up.left")
+                                  : QStringLiteral("arrow.up.left.and.arrow.down.right"));
+    m_liveDesktop->setText(live ? QStringLiteral("Window") : QStringLiteral("Full screen"));
+    {
+        const QSignalBlocker blocker(m_autoWallpaper);
+        m_autoWallpaper->setChecked(m_model.autoWallpaper());
+    }
+    const bool active = m_model.wallpaperActive();
+    m_turnOff->setVisible(active);
+    m_showCornerMark->setVisible(active && m_settings.value(Keys::infoBarHidden)
+                                 && m_settings.value(Keys::wallpaperPillHidden));
+}
+
+// The live desktop changes first; the panel closes after.
+void PanelControls::toggleLiveDesktop()
+{
+    DesktopLayer &layer = DesktopLayer::current();
+    if (layer.liveDesktopOn())
+        layer.stopLiveDesktop();
+    else
+        m_actions.fullScreen->trigger();
+    Q_EMIT closeRequested();
+}
+
+// The panel stays open.
+void PanelControls::wallpaper()
+{
+    if (m_model.wallpaperActive())
+        m_actions.anotherWallpaper->trigger();
+    else
+        m_model.setWallpaper();
+}
+
+void PanelControls::showCornerMark()
+{
+    m_settings.setValue(Keys::wallpaperPillHidden, false);
+    DesktopLayer::current().showOverlays();
+}

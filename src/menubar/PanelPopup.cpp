@@ -1,0 +1,89 @@
+#include "PanelPopup.h"
+
+#include "MenuPanel.h"
+#include "PanelPlacement.h"
+#include "platform/Platform.h"
+#include "platform/WindowSystem.h"
+
+#include <QBoxLayout>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace {
+
+Qt::WindowFlags popupFlags()
+{
+    if (Platform::windowSystem().popupsTakePointer())
+        return Qt::Popup | Qt::FramelessWindowHint;
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+}
+
+} // namespace
+
+PanelPopup::PanelPopup(WeatherModel &model, StoredSettings &settings, const PanelActions &actions)
+    : QWidget(nullptr, popupFlags())
+    , m_panel(new MenuPanel(model, settings, actions, this))
+{
+    setObjectName(QStringLiteral("panelPopup"));
+    setWindowTitle(QStringLiteral("Pelmora"));
+    // Without a compositor the window's own ground shows under the material: the panel's dark.
+    setPalette(m_panel->palette());
+    if (Platform::windowSystem().compositing())
+        setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(m_panel);
+
+    connect(m_panel, &MenuPanel::closeRequested, this, &QWidget::hide);
+    if (windowType() != Qt::Popup) {
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                hide();
+        });
+    }
+}
+
+void PanelPopup::openFrom(const QSystemTrayIcon &icon)
+{
+    openAt(icon.geometry(), QCursor::pos());
+}
+
+void PanelPopup::toggleFrom(const QSystemTrayIcon &icon)
+{
+    if (isVisible())
+        hide();
+    else
+        openFrom(icon);
+}
+
+void PanelPopup::openAt(const QRect &iconGeometry, QPoint cursor)
+{
+    m_iconGeometry = iconGeometry;
+    m_cursor = cursor;
+    m_panel->rebuild();
+    adjustSize();
+    place();
+    show();
+    raise();
+    activateWindow();
+}
+
+void PanelPopup::place()
+{
+    QList<ScreenArea> screens;
+    const WindowSystem &windows = Platform::windowSystem();
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(windows.area(*screen));
+    move(PanelPlacement::topLeft(m_iconGeometry, m_cursor, screens, size()));
+}
+
+// The panel grows or shrinks as the weather comes and goes while it is open.
+void PanelPopup::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        place();
+}

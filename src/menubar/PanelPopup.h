@@ -1,0 +1,43 @@
+#pragma once
+
+#include "PanelActions.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+class MenuPanel;
+class QSystemTrayIcon;
+class StoredSettings;
+class WeatherModel;
+
+// The window of the tray panel. It opens at the tray icon and goes away on a click anywhere else:
+// where the window system lets a popup hold the pointer (X11) it is a popup; elsewhere a frameless
+// tool window that closes when the application loses activation. Closing only hides it; the
+// panel is built afresh at each opening.
+class PanelPopup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PanelPopup(WeatherModel &model, StoredSettings &settings, const PanelActions &actions);
+
+    MenuPanel *panel() const { return m_panel; }
+
+    // Opens at the icon's rectangle, or where the pointer is when the tray gives none.
+    void openFrom(const QSystemTrayIcon &icon);
+    // A second click on the icon closes the panel it opened.
+    void toggleFrom(const QSystemTrayIcon &icon);
+    // Opens at `iconGeometry` when it is valid, else at `cursor`.
+    void openAt(const QRect &iconGeometry, QPoint cursor);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place();
+
+    MenuPanel *m_panel;
+    QRect m_iconGeometry;
+    QPoint m_cursor;
+};

@@ -1,0 +1,143 @@
+#include "UiFixture.h"
+#include "FakeWindowSystem.h"
+#include "RecordingDesktopLayer.h"
+#include "XTestClient.h"
+#include "app/Application.h"
+#include "app/TrayLabel.h"
+#include "menubar/MenuPanel.h"
+#include "menubar/PanelPopup.h"
+#include "platform/Platform.h"
+#include "platform/WindowSystem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+
+// On the private X server of tests/run-under-x11, with openbox: monitors LEFT (1920 wide, the
+// primary) and RIGHT (1080 wide) side by side, and a tray (trayer) 24 high at the bottom right of
+// LEFT that reserves its strip.
+class TestPanelPopupX11 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X server");
+        QVERIFY(XTestClient().waitForWindowManager());
+        const QString trayer = QStandardPaths::findExecutable(u"trayer"_qs);
+        QVERIFY2(!trayer.isEmpty(), "trayer is not installed (scripts/install-deps)");
+        m_tray.start(trayer, {u"--edge"_qs, u"bottom"_qs, u"--align"_qs, u"right"_qs, u"--height"_qs, u"24"_qs,
+                              u"--widthtype"_qs, u"request"_qs, u"--SetDockType"_qs, u"true"_qs,
+                              u"--SetPartialStrut"_qs, u"true"_qs, u"--transparent"_qs, u"false"_qs,
+                              u"--monitor"_qs, u"primary"_qs});
+        QVERIFY(m_tray.waitForStarted());
+        QTRY_VERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_tray.state() == QProcess::NotRunning)
+            return;
+        m_tray.terminate();
+        m_tray.waitForFinished();
+    }
+
+    // The application's tray icon: a click on it opens the panel at it, inside the work area of
+    // its screen; a second click on it closes the panel, as does a click on the desktop; the first
+    // item of the icon's menu opens it too.
+    void theTrayIconOpensThePanel()
+    {
+        UiFixture ui;
+        Platform::setWindowSystem(WindowSystem::forThisSession());
+        RecordingDesktopLayer::install();
+        Application app(ui.model(), *ui.fakes.stored, {true, {}});
+        QSignalSpy launched(&app, &Application::launched);
+        PanelPopup &popup = app.panel();
+        QCOMPARE(popup.windowType(), Qt::Popup);
+        QSignalSpy requests(&app.tray(), &TrayLabel::panelRequested);
+
+        QSystemTrayIcon &icon = app.tray().icon();
+        QTRY_VERIFY(icon.geometry().isValid() && icon.geometry().y() >= 1000);
+        const QRect iconGeometry = icon.geometry();
+
+        XTestClient pointer;
+        pointer.click(iconGeometry.center());
+        QTRY_VERIFY(popup.isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+
+        QScreen *screen = QGuiApplication::screenAt(iconGeometry.center());
+        QVERIFY(screen);
+        const QRect workArea = Platform::windowSystem().workArea(*screen);
+        QCOMPARE(workArea, QRect(0, 0, 1920, 1080 - 24));
+        QVERIFY2(workArea.adjusted(8, 8, -8, -8).contains(popup.frameGeometry()),
+                 qPrintable(u"%1,%2 %3×%4"_qs.arg(popup.x()).arg(popup.y()).arg(popup.width()).arg(popup.height())));
+        // The tray is at the bottom: the panel rises above the icon.
+        QVERIFY(popup.frameGeometry().bottom() < iconGeometry.top());
+        QCOMPARE(popup.width(), MenuPanel::panelWidth);
+
+        // The click that closes the panel does not reach the icon: had it opened the panel again,
+        // the next click would close it, and the icon would have asked twice more.
+        pointer.click(iconGeometry.center());
+        QTRY_VERIFY(!popup.isVisible());
+        pointer.click(iconGeometry.center());
+        QTRY_VERIFY(popup.isVisible());
+        QCOMPARE(requests.size(), 2);
+
+        pointer.click({600, 300});
+        QTRY_VERIFY(!popup.isVisible());
+
+        QMenu *menu = icon.contextMenu();
+        pointer.click(iconGeometry.center(), 3);
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction *first = menu->actions().constFirst();
+        QCOMPARE(first->text(), u"Show Panel"_qs);
+        pointer.click(menu->mapToGlobal(menu->actionGeometry(first).center()));
+        QTRY_VERIFY(popup.isVisible());
+        QVERIFY(workArea.adjusted(8, 8, -8, -8).contains(popup.frameGeometry()));
+        pointer.click({600, 300});
+        QTRY_VERIFY(!popup.isVisible());
+
+        QVERIFY(!launched.isEmpty() || launched.wait());
+        DesktopLayer::install(nullptr);
+    }
+
+    // Where popups cannot hold the pointer, the panel is a tool window that goes away when another
+    // program takes the focus.
+    void theToolWindowClosesWhenTheApplicationIsLeft()
+    {
+        UiFixture ui;
+        ui.fakes.windows->popupGrab = false;
+        QAction action;
+        const PanelActions actions{&action, &action, &action, &action, &action, &action, &action};
+        PanelPopup popup(ui.model(), ui.settings(), actions);
+        QCOMPARE(popup.windowType(), Qt::Tool);
+        popup.openAt(QRect(), QPoint(600, 20));
+        QVERIFY(QTest::qWaitForWindowActive(&popup));
+        QCOMPARE(popup.pos(), QPoint(600 - MenuPanel::panelWidth / 2, 20));
+
+        XTestClient other;
+        QVERIFY(other.focusOwnWindow());
+        QTRY_VERIFY(!popup.isVisible());
+    }
+
+private:
+    QProcess m_tray;
+};
+
+int main(int argc, char **argv)
+{
+    prepareTestEnvironment();
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    TestPanelPopupX11 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_PanelPopupX11.moc"
