@@ -3,8 +3,11 @@
 #include "TestSupport.h"
 #include "pictures/ArtStyle.h"
 #include "pictures/ImageCache.h"
+#include "pictures/FrameShade.h"
 #include "pictures/ImageLuminance.h"
+#include "pictures/JpegEncoder.h"
 #include "pictures/WallpaperArt.h"
+#include "pictures/WallpaperRaster.h"
 #include "platform/HaarFaceDetector.h"
 
 #include <QBuffer>
@@ -120,13 +123,45 @@ private Q_SLOTS:
         QTest::newRow("3840x2160x1") << QSizeF(3840, 2160) << 1.0;
     }
 
+    // As a wallpaper file is made: painted band by band straight into the encoder.
     void renderAndEncode()
     {
         QFETCH(QSizeF, screen);
         QFETCH(qreal, scale);
         const WallpaperArt art(m_picture, {0.5, 0.5}, 1.0, screen, ArtShade{});
         QBENCHMARK {
-            jpeg(art.render(scale), 90);
+            const WallpaperRaster raster(art, screen * scale);
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            JpegEncoder::encode(buffer, raster.pixels(), [&](QImage &band, int top) { raster.paint(band, QPoint(0, -top)); }, 92);
+        }
+    }
+
+    // The shade over a 4K frame in bands of 32 rows: its three layers painted one after the
+    // other, and its one pass.
+    void shade_data()
+    {
+        QTest::addColumn<bool>("onePass");
+        QTest::newRow("layers") << false;
+        QTest::newRow("one pass") << true;
+    }
+
+    void shade()
+    {
+        QFETCH(bool, onePass);
+        const QSize frame(3840, 2160);
+        const ArtShade shade;
+        const FrameShade fast(shade, QSizeF(frame));
+        QImage band = scene({frame.width(), 32});
+        QBENCHMARK {
+            for (int top = 0; top < frame.height(); top += band.height()) {
+                if (onePass) {
+                    fast.apply(band, QPoint(0, -top));
+                } else {
+                    QPainter painter(&band);
+                    shade.paint(painter, QRectF(QPointF(0, -top), QSizeF(frame)));
+                }
+            }
         }
     }
 

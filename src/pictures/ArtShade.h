@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QColor>
+#include <QLinearGradient>
+#include <QRadialGradient>
+
 class QPainter;
 class QRectF;
 
@@ -17,4 +21,10 @@ struct ArtShade
 
     // Any stored value draws: opacities and gradient stops are kept within 0…1.
     void paint(QPainter &painter, const QRectF &frame) const;
+
+    // The three layers, back to front, each filling the frame; the gradients are laid out over
+    // the frame's own unit square.
+    QColor tint() const;
+    QRadialGradient vignette() const;
+    QLinearGradient bands() const;
 };

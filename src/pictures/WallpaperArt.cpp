@@ -1,8 +1,6 @@
 #include "WallpaperArt.h"
 
-#include "FocusFill.h"
-
-#include <QPainter>
+#include "pictures/WallpaperRaster.h"
 
 WallpaperArt::WallpaperArt(QImage image, QPointF focus, double zoom, QSizeF size, ArtShade shade)
     : m_image(std::move(image))
@@ -15,15 +13,11 @@ WallpaperArt::WallpaperArt(QImage image, QPointF focus, double zoom, QSizeF size
 
 QImage WallpaperArt::render(qreal scale) const
 {
-    const QSize pixels = (m_size * scale).toSize();
-    QImage canvas(pixels, QImage::Format_RGB32);
+    const WallpaperRaster raster(*this, m_size * scale);
+    QImage canvas(raster.pixels(), QImage::Format_RGB32);
     if (canvas.isNull())
         return canvas;
+    raster.paint(canvas, QPoint(0, 0));
     canvas.setDevicePixelRatio(scale);
-    canvas.fill(Qt::black);
-    QPainter painter(&canvas);
-    const QRectF frame(QPointF(0, 0), m_size);
-    FocusFill::paint(painter, frame, m_image, m_focus, m_zoom);
-    m_shade.paint(painter, frame);
     return canvas;
 }

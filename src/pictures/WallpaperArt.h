@@ -7,7 +7,7 @@
 #include <QSizeF>
 
 // The composed wallpaper picture: the styled picture filled around its focus with its zoom, under
-// the shade of the main window. Rendered on any thread.
+// the shade of the main window. Painted on any thread (WallpaperRaster).
 class WallpaperArt
 {
 public:
@@ -16,6 +16,12 @@ public:
 
     // An image of size × scale pixels, with `scale` as its device pixel ratio.
     QImage render(qreal scale) const;
+
+    const QImage &image() const { return m_image; }
+    QPointF focus() const { return m_focus; }
+    double zoom() const { return m_zoom; }
+    QSizeF size() const { return m_size; }
+    const ArtShade &shade() const { return m_shade; }
 
 private:
     QImage m_image;

@@ -3,6 +3,7 @@
 #include "pictures/FaceFocus.h"
 #include "pictures/ImageCache.h"
 #include "pictures/InFlight.h"
+#include "pictures/ReleaseOnWorker.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -10,6 +11,7 @@
 
 #include <QCoroFuture>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QtConcurrentRun>
 
 #include <chrono>
@@ -53,23 +55,29 @@ QCoro::Task<> WallpaperController::gatherAndSet(quint64 set, WallpaperItem first
     // The first screen shows the picture as the user sees it; the others the pictures that follow.
     // A picture that cannot be chosen or loaded leaves no entry, so the next one moves up.
     QList<WallpaperItem> items{first};
+    // The pictures loaded here are let go on workers, whichever way this ends.
+    const auto releaseItems = qScopeGuard([&items] {
+        if (!items.isEmpty())
+            releaseOnWorker(std::move(items));
+    });
     for (qsizetype offset = 1; offset < screens && self; ++offset) {
         const std::optional<Painting> next = m_choose(offset);
         if (!next)
             continue;
-        const QImage image = co_await loadImage(*next);
+        QImage image = co_await loadImage(*next);
         if (image.isNull())
             continue;
         // Found once and kept: the wallpaper places the picture by it.
         co_await focusPoint(image, next->id);
-        auto styleWork = [image, style] { return applyStyle(image, style); };
-        const QImage styled = co_await QtConcurrent::run(styleWork);
-        items.append({styled, *next});
+        // The loaded picture dies with the styling, on its worker.
+        auto styleWork = [image = std::move(image), style] { return applyStyle(image, style); };
+        QImage styled = co_await QtConcurrent::run(std::move(styleWork));
+        items.append({std::move(styled), *next});
     }
     if (!self)
         co_return;
     // The note shown at the start stands on success.
-    co_await finish(set, items, shade, QString());
+    co_await finish(set, std::move(items), shade, QString());
 }
 
 QCoro::Task<> WallpaperController::finish(quint64 set, QList<WallpaperItem> items, ArtShade shade, QString successNote)
@@ -80,7 +88,7 @@ QCoro::Task<> WallpaperController::finish(quint64 set, QList<WallpaperItem> item
     bool failed = false;
     bool done = false;
     try {
-        done = co_await setWallpapers(set, items, m_overrides, shade, m_originals);
+        done = co_await setWallpapers(set, std::move(items), m_overrides, shade, m_originals);
     } catch (const std::exception &) {
         failed = true;
     }

@@ -1,6 +1,8 @@
 #include "WallpaperFiles.h"
 
 #include "pictures/JpegFile.h"
+#include "pictures/ReleaseOnWorker.h"
+#include "pictures/SpannedPicture.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
@@ -10,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QPainter>
 #include <QSet>
 #include <QStandardPaths>
 #include <QScopeGuard>
@@ -18,6 +19,10 @@
 
 #include <algorithm>
 #include <optional>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -54,13 +59,50 @@ SetQueue &queue()
     return *q;
 }
 
-// Writes one file; false when there was nothing to write.
-QCoro::Task<bool> write(QImage image, QString path)
+constexpr int jpegQuality = 92;
+
+// Each job lets go of its pictures before it reports, on the worker that wrote them.
+QFuture<JpegWrite> startWriting(WallpaperPicture picture, QString path)
 {
-    const JpegWrite written = co_await QtConcurrent::run(writeJpegFile, image, path, 92);
-    if (written == JpegWrite::NotWritten)
+    return QtConcurrent::run([picture = std::move(picture), path]() mutable {
+        const JpegWrite outcome = picture.write(path, jpegQuality);
+        picture = {};
+        return outcome;
+    });
+}
+
+QFuture<JpegWrite> startWritingSpanned(QList<WallpaperPicture> pictures, QList<Screen> screens, QString path)
+{
+    return QtConcurrent::run([pictures = std::move(pictures), screens, path]() mutable {
+        JpegWrite outcome;
+        {
+            const SpannedPicture spanned(pictures, screens);
+            const auto paintBand = [&spanned](QImage &band, int top) { spanned.paintBand(band, top); };
+            outcome = writeJpegFile(spanned.size(), paintBand, path, jpegQuality);
+        }
+        pictures.clear();
+        return outcome;
+    });
+}
+
+// Whether the file was written; false when there was nothing to write.
+bool written(JpegWrite outcome)
+{
+    if (outcome == JpegWrite::NotWritten)
         throw WallpaperFileError("The wallpaper file could not be written.");
-    co_return written == JpegWrite::Written;
+    return outcome == JpegWrite::Written;
+}
+
+// Unlinking large files can take a while: never on the main thread.
+QCoro::Task<> removeFiles(QStringList paths)
+{
+    if (paths.isEmpty())
+        co_return;
+    auto remove = [paths] {
+        for (const QString &path : paths)
+            QFile::remove(path);
+    };
+    co_await QtConcurrent::run(std::move(remove));
 }
 
 // A URL text as an earlier version saved it: decoded, so a space may stand as it is.
@@ -166,19 +208,40 @@ QCoro::Task<> show(std::optional<Screen> screen, QString path)
         } catch (const DesktopError &) {
         }
     }
-    if (!shown)
-        QFile::remove(path);
+    if (!shown) {
+        const QStringList untaken{path};
+        co_await removeFiles(untaken);
+    }
     throw DesktopError("The desktop did not take the picture.");
 }
 
-void deleteAllBut(const QSet<QString> &keep)
+// Pictures and bands are allocated and freed on worker threads, whose memory pools would keep
+// large blocks for later: blocks of a megabyte and more get pages of their own instead, which go
+// back as they are freed, and a pool gives back what is free at its end beyond a megabyte.
+void mapLargeBlocksOnTheirOwn()
 {
-    QDir dir(folder());
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries) {
-        if (!keep.contains(entry))
-            dir.remove(entry);
-    }
+#if defined(__GLIBC__)
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) && mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    Q_UNUSED(set);
+#endif
+}
+
+// The end of a set: the files of earlier sets go, and so does the memory the set's pictures
+// held, which the C library would otherwise keep in its per-thread pools.
+QCoro::Task<> tidyUp(QSet<QString> keep)
+{
+    auto tidy = [keep, path = folder()] {
+        QDir dir(path);
+        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &entry : entries) {
+            if (!keep.contains(entry))
+                dir.remove(entry);
+        }
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    };
+    co_await QtConcurrent::run(std::move(tidy));
 }
 
 } // namespace
@@ -353,25 +416,10 @@ QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored)
 
 QImage spannedImage(const QList<QImage> &images, const QList<Screen> &screens)
 {
-    QRect bounds;
-    double scale = 1.0;
-    for (const Screen &screen : screens) {
-        bounds |= screen.frame;
-        scale = std::max(scale, screen.scale);
-    }
-    // Sharp enough for the sharpest screen, within the texture size desktops can draw.
-    constexpr double largestSide = 8192;
-    scale = std::min(scale, largestSide / std::max(bounds.width(), bounds.height()));
-    QImage canvas((QSizeF(bounds.size()) * scale).toSize(), QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (qsizetype i = 0; i < screens.size(); ++i) {
-        const QImage image = i < images.size() ? images[i] : images.value(0);
-        const QRect frame = screens[i].frame;
-        const QRectF target(QPointF(frame.topLeft() - bounds.topLeft()) * scale, QSizeF(frame.size()) * scale);
-        painter.drawImage(target, image, QRectF(image.rect()));
-    }
+    const SpannedPicture spanned({images.cbegin(), images.cend()}, screens);
+    QImage canvas(spanned.size(), QImage::Format_RGB32);
+    if (!canvas.isNull())
+        spanned.paintBand(canvas, 0);
     return canvas;
 }
 
@@ -382,6 +430,12 @@ quint64 newSet()
 
 QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images, StoredRecord originals)
 {
+    mapLargeBlocksOnTheirOwn();
+    // Whatever way this ends, the images are not freed here.
+    const auto releaseImages = qScopeGuard([&images] {
+        if (!images.isEmpty())
+            releaseOnWorker(std::move(images));
+    });
     SetQueue &sets = queue();
     const auto superseded = [&sets, set] { return set != sets.latest; };
     while (sets.running)
@@ -407,7 +461,7 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
             return item.pictureId == images[0].pictureId;
         });
         QString name;
-        QImage image;
+        QFuture<JpegWrite> writing;
         if (onePicture) {
             // One picture for all screens: the largest rendering loses least where it is scaled.
             qsizetype largest = 0;
@@ -418,15 +472,17 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
                     largest = i;
             }
             name = fileName(imageFor(largest).pictureId, stamp, int(largest));
-            image = imageFor(largest).image;
+            writing = startWriting(imageFor(largest).image, folder() + u'/' + name);
         } else {
-            QList<QImage> parts;
+            QList<WallpaperPicture> parts;
             for (qsizetype i = 0; i < screens.size(); ++i)
                 parts.append(imageFor(i).image);
-            image = co_await QtConcurrent::run(spannedImage, parts, screens);
             name = u"pelmora-%1-%2-spanned.jpg"_s.arg(images[0].pictureId).arg(stamp);
+            writing = startWritingSpanned(std::move(parts), screens, folder() + u'/' + name);
         }
-        const bool wrote = co_await write(image, folder() + u'/' + name);
+        images.clear();
+        const JpegWrite outcome = co_await writing;
+        const bool wrote = written(outcome);
         if (superseded())
             co_return false;
         if (!wrote) {
@@ -440,28 +496,52 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
             keep.insert(name);
         }
     } else {
+        // All screens' files at once; they are set in order once all are written.
+        QStringList names;
+        QList<QFuture<JpegWrite>> writing;
         for (qsizetype i = 0; i < screens.size(); ++i) {
-            const ScreenImage item = imageFor(i);
-            const QString name = fileName(item.pictureId, stamp, int(i));
-            const QString path = folder() + u'/' + name;
-            const bool wrote = co_await write(item.image, path);
+            names.append(fileName(imageFor(i).pictureId, stamp, int(i)));
+            writing.append(startWriting(imageFor(i).image, folder() + u'/' + names.last()));
+        }
+        images.clear();
+        QList<JpegWrite> outcomes;
+        for (const QFuture<JpegWrite> &file : std::as_const(writing)) {
+            const JpegWrite outcome = co_await file;
+            outcomes.append(outcome);
+        }
+        // The files written for screens that are not reached are not left behind.
+        QStringList unshown;
+        for (qsizetype i = 0; i < screens.size(); ++i) {
+            if (outcomes[i] == JpegWrite::Written)
+                unshown.append(folder() + u'/' + names[i]);
+        }
+        std::exception_ptr failure;
+        for (qsizetype i = 0; i < screens.size() && !failure; ++i) {
             if (superseded())
                 co_return false;
-            if (!wrote) {
-                keep.unite(co_await ourFilesShownOn(screens[i]));
-                continue;
+            const QString path = folder() + u'/' + names[i];
+            unshown.removeOne(path);
+            try {
+                if (!written(outcomes[i])) {
+                    keep.unite(co_await ourFilesShownOn(screens[i]));
+                    continue;
+                }
+                keep.insert(names[i]);
+                co_await noteSetting(originals, screens.mid(i, 1));
+                co_await show(screens[i], path);
+            } catch (...) {
+                failure = std::current_exception();
             }
-            keep.insert(name);
-            co_await noteSetting(originals, screens.mid(i, 1));
-            co_await show(screens[i], path);
-            if (superseded())
-                co_return false;
+        }
+        if (failure) {
+            co_await removeFiles(unshown);
+            std::rethrow_exception(failure);
         }
     }
     if (superseded())
         co_return false;
     // Only now: until every screen shows the new files, some may still show the old ones.
-    deleteAllBut(keep);
+    co_await tidyUp(keep);
     co_return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/StoredRecord.h"
+#include "pictures/WallpaperPicture.h"
 #include "platform/Screens.h"
 #include "platform/desktops/DesktopPictures.h"
 
@@ -62,11 +63,11 @@ QCoro::Task<bool> ourWallpaperShowing();
 // and no others. The record is removed when no screen is left showing our file.
 QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored);
 
-// What one screen is to show, rendered at that screen's size in device pixels.
+// What one screen is to show, at that screen's size in device pixels.
 struct ScreenImage
 {
     qint64 pictureId = 0;
-    QImage image;
+    WallpaperPicture image;
 };
 
 // A new set's number, taken when the set starts, before its pictures are rendered: a set whose
@@ -74,19 +75,18 @@ struct ScreenImage
 quint64 newSet();
 
 // Sets a new wallpaper: remembers the user's pictures in `originals`, writes images[i] (images[0] where there
-// are fewer) as screen i's JPEG file and sets it, screen by screen in order. A screen whose image
-// cannot be encoded keeps its picture. A desktop with one picture for all screens gets the
-// largest image when all show the same picture, else all of them composed into one spanned
-// picture. The files of earlier sets are deleted once every screen is set.
+// are fewer) as screen i's JPEG file, all screens at once on worker threads, and then sets them,
+// screen by screen in order. A screen whose image cannot be encoded keeps its picture. A desktop
+// with one picture for all screens gets the largest image when all show the same picture, else
+// all of them composed into one spanned picture. The images are let go on the workers that wrote
+// them, and the files of earlier sets are deleted on a worker once every screen is set.
 // Throws WallpaperFileError or DesktopError at the first failure; screens set before stay set, and
-// the file the desktop did not take is gone.
+// the files no screen took are gone.
 // Returns false when the set is superseded, before or while it runs: it then stops where it is.
 QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images,
                                   StoredRecord originals);
 
-// The screens' images placed over the screen layout, at the highest scale among the screens
-// (less where the picture would grow past 8192 pixels a side), for a desktop that spans one
-// picture over all screens.
+// The screens' images placed over the screen layout in one image (SpannedPicture).
 QImage spannedImage(const QList<QImage> &images, const QList<Screen> &screens);
 
 } // namespace WallpaperFiles

@@ -2,7 +2,7 @@
 
 #include "pictures/Painting.h"
 #include "pictures/StoredRecord.h"
-#include "pictures/WallpaperArt.h"
+#include "pictures/ArtShade.h"
 #include "platform/Screens.h"
 
 #include <QCoroTask>
@@ -22,13 +22,10 @@ struct WallpaperItem
 // else the centre; never the model's live focus. Main thread.
 QPointF wallpaperFocus(const FocusOverrides &overrides, qint64 id);
 
-// The composed wallpaper of one screen at its size and pixel density (a 2560 × 1440 screen at
-// scale 2 gives 5120 × 2880 pixels); a null image when it cannot be rendered. Any thread.
-QImage renderWallpaper(const WallpaperArt &art, const Screen &screen);
-
 // Puts the items on the screens, remembering the user's own pictures in `originals`: screen i shows items[i], or items[0] where there are fewer, each
-// placed by its saved focus and zoom, else its detected focus, under the shade, rendered on worker
-// threads and then written and set (WallpaperFiles::setScreenImages). `set` is the number
+// placed by its saved focus and zoom, else its detected focus, under the shade, composed at the
+// screen's size and pixel density while it is written on a worker, then set
+// (WallpaperFiles::setScreenImages). The items' images are let go on the workers. `set` is the number
 // WallpaperFiles::newSet() gave when this wallpaper was asked for. Returns false when a newer set
 // superseded it; throws the first file or desktop error.
 QCoro::Task<bool> setWallpapers(quint64 set, QList<WallpaperItem> items, const FocusOverrides &overrides, ArtShade shade,

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 
 struct Placemark
 {
@@ -15,8 +16,17 @@ struct Placemark
     QString name;
 };
 
-// Place names for coordinates and coordinates for typed places. A failed lookup gives no
-// placemarks; it never throws.
+// A populated place offered while the user types a city: "Paris" over "Île-de-France, France".
+struct PlaceSuggestion
+{
+    QString title;
+    QString subtitle;
+
+    friend bool operator==(const PlaceSuggestion &, const PlaceSuggestion &) = default;
+};
+
+// Place names for coordinates, coordinates for typed places, and places for a text being typed.
+// A failed lookup gives no placemarks or suggestions; it never throws.
 class Geocoder
 {
 public:
@@ -24,4 +34,7 @@ public:
 
     virtual QCoro::Task<QList<Placemark>> geocode(QString text) = 0;
     virtual QCoro::Task<QList<Placemark>> reverseGeocode(Coordinate coordinate) = 0;
+    // Populated places whose names match the text, best first. A stop request abandons the
+    // search, which then gives none.
+    virtual QCoro::Task<QList<PlaceSuggestion>> suggest(QString text, std::stop_token stop) = 0;
 };

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::chrono::seconds requestTimeout{15};
@@ -38,28 +40,64 @@ QByteArray OnlineGeocoder::userAgent()
 
 QCoro::Task<QList<Placemark>> OnlineGeocoder::geocode(QString text)
 {
-    const QUrl url = withQuery(Endpoints::geocoding(), QStringLiteral("/v1/search"),
-                               {{QStringLiteral("name"), text},
-                                {QStringLiteral("count"), QStringLiteral("10")},
-                                {QStringLiteral("language"), languageCode()},
-                                {QStringLiteral("format"), QStringLiteral("json")}});
-    QList<Placemark> placemarks;
-    try {
-        const Http::Options options{.timeout = requestTimeout, .deadline = requestDeadline};
-        const HttpResponse response = co_await Http::get(url, options);
-        if (response.status == 200)
-            placemarks = searchResults(response.body);
-    } catch (const NetworkError &) {
+    // The search matches names only, so qualifiers are matched here against each place's regions.
+    const QStringList parts = text.split(u',');
+    const QString name = parts.first().trimmed();
+    QStringList qualifiers;
+    for (const QString &part : parts.mid(1)) {
+        if (!part.trimmed().isEmpty())
+            qualifiers.append(part.trimmed());
     }
-    co_return placemarks;
+    if (!name.isEmpty() && !qualifiers.isEmpty()) {
+        // As many places as the service gives, so that a small town of a common name is among them.
+        const QByteArray body = co_await search(name, 100);
+        const QList<Placemark> found = searchResults(body, qualifiers);
+        if (!found.isEmpty())
+            co_return found;
+    }
+    const QByteArray body = co_await search(text, 10);
+    co_return searchResults(body);
 }
 
-QList<Placemark> OnlineGeocoder::searchResults(const QByteArray &body)
+QCoro::Task<QList<PlaceSuggestion>> OnlineGeocoder::suggest(QString text, std::stop_token stop)
+{
+    const QByteArray body = co_await search(text, 10, stop);
+    co_return suggestionResults(body);
+}
+
+QCoro::Task<QByteArray> OnlineGeocoder::search(QString name, int count, std::stop_token stop)
+{
+    const QUrl url = withQuery(Endpoints::geocoding(), QStringLiteral("/v1/search"),
+                               {{QStringLiteral("name"), name},
+                                {QStringLiteral("count"), QString::number(count)},
+                                {QStringLiteral("language"), languageCode()},
+                                {QStringLiteral("format"), QStringLiteral("json")}});
+    QByteArray body;
+    try {
+        const Http::Options options{.timeout = requestTimeout, .stop = stop, .deadline = requestDeadline};
+        const HttpResponse response = co_await Http::get(url, options);
+        if (response.status == 200)
+            body = response.body;
+    } catch (const NetworkError &) {
+    }
+    co_return body;
+}
+
+QList<Placemark> OnlineGeocoder::searchResults(const QByteArray &body, const QStringList &qualifiers)
 {
     QList<Placemark> placemarks;
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     for (const QJsonValue &entry : answer.value(u"results").toArray()) {
         const QJsonObject result = entry.toObject();
+        const auto names = [&result](const QString &qualifier) {
+            for (const char *key : {"admin1", "admin2", "admin3", "admin4", "country", "country_code"}) {
+                if (result.value(QLatin1String(key)).toString().compare(qualifier, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+            return false;
+        };
+        if (!std::all_of(qualifiers.begin(), qualifiers.end(), names))
+            continue;
         const QJsonValue lat = result.value(u"latitude");
         const QJsonValue lon = result.value(u"longitude");
         Placemark placemark;
@@ -70,6 +108,27 @@ QList<Placemark> OnlineGeocoder::searchResults(const QByteArray &body)
         placemarks.append(placemark);
     }
     return placemarks;
+}
+
+QList<PlaceSuggestion> OnlineGeocoder::suggestionResults(const QByteArray &body)
+{
+    QList<PlaceSuggestion> suggestions;
+    const QJsonObject answer = QJsonDocument::fromJson(body).object();
+    for (const QJsonValue &entry : answer.value(u"results").toArray()) {
+        const QJsonObject result = entry.toObject();
+        // Populated places only: cities, towns and villages, not regions, airports or mountains.
+        const QString name = result.value(u"name").toString();
+        if (name.isEmpty() || !result.value(u"feature_code").toString().startsWith(u"PPL"))
+            continue;
+        QStringList areas;
+        for (const char *key : {"admin1", "country"}) {
+            const QString area = result.value(QLatin1String(key)).toString();
+            if (!area.isEmpty() && !areas.contains(area))
+                areas.append(area);
+        }
+        suggestions.append({name, areas.join(u", ")});
+    }
+    return suggestions;
 }
 
 QCoro::Task<QList<Placemark>> OnlineGeocoder::reverseGeocode(Coordinate coordinate)

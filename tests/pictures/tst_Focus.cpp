@@ -6,12 +6,18 @@
 #include "pictures/FocusFill.h"
 #include "pictures/FocusOverrides.h"
 #include "pictures/WallpaperArt.h"
+#include "pictures/WallpaperPicture.h"
+#include "pictures/WallpaperRaster.h"
 #include "pictures/WallpaperSet.h"
 #include "model/StoredSettings.h"
 #include "platform/HaarFaceDetector.h"
 #include "platform/Platform.h"
 
+#include <QImageReader>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstring>
 
 namespace {
 
@@ -38,7 +44,59 @@ QString text(QPointF p)
     return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
 }
 
+// A picture with detail everywhere: a grain over gradients and a few hard edges.
+QImage detailed(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 state = 3;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int grain = int(state >> 28) - 8;
+            const int edge = (x / 37 + y / 23) % 2 * 90;
+            row[x] = qRgb(qBound(0, x * 200 / size.width() + grain + edge / 2, 255), qBound(0, y * 200 / size.height() + grain, 255),
+                          qBound(0, 40 + edge + grain, 255));
+        }
+    }
+    return image;
+}
+
+// The wallpaper as it was composed before it was painted in bands: one canvas of the screen's
+// pixels, the picture filled around its focus and the shade's layers painted one by one.
+QImage wholeCanvas(const WallpaperArt &art, qreal scale)
+{
+    QImage canvas((art.size() * scale).toSize(), QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(scale);
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    const QRectF frame(QPointF(0, 0), art.size());
+    FocusFill::paint(painter, frame, art.image(), art.focus(), art.zoom());
+    art.shade().paint(painter, frame);
+    return canvas;
+}
+
+// The largest difference of any channel, and the mean of all of them, between two images.
+std::pair<int, double> difference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (const int d : {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) {
+                largest = std::max(largest, d);
+                sum += d;
+            }
+        }
+    }
+    return {largest, sum / (3.0 * a.width() * a.height())};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ArtShade)
 
 class TestFocus : public QObject
 {
@@ -271,6 +329,60 @@ private Q_SLOTS:
         QCOMPARE(rendered.devicePixelRatio(), 2.0);
         QCOMPARE(rendered.pixel(100, 80), middle);
         QCOMPARE(rendered.pixel(100, 120), belowMiddle);
+    }
+
+    // Painted band by band, the wallpaper has the pixels of the whole canvas; written as a
+    // file, it is that picture again within what JPEG changes.
+    void bandsMatchTheWholeCanvas_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QPointF>("focus");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QSizeF>("screen");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<ArtShade>("shade");
+        QTest::newRow("wide picture, centred") << QSize(640, 400) << QPointF(0.5, 0.5) << 1.0 << QSizeF(480, 270) << 1.0 << ArtShade{};
+        QTest::newRow("portrait, zoomed, scale 2") << QSize(300, 480) << QPointF(0.2, 0.7) << 1.6 << QSizeF(256, 144) << 2.0
+                                                   << ArtShade{true, true, 0.2, 0.6, 1.3};
+        QTest::newRow("enlarged, odd size") << QSize(120, 90) << QPointF(0.9, 0.1) << 1.0 << QSizeF(333, 197) << 1.0
+                                            << ArtShade{true, false, 0.4, 0.9, 0.5};
+    }
+
+    void bandsMatchTheWholeCanvas()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QPointF, focus);
+        QFETCH(double, zoom);
+        QFETCH(QSizeF, screen);
+        QFETCH(qreal, scale);
+        QFETCH(ArtShade, shade);
+        const WallpaperArt art(detailed(picture), focus, zoom, screen, shade);
+        const QImage whole = wholeCanvas(art, scale);
+
+        const WallpaperRaster raster(art, screen * scale);
+        QCOMPARE(raster.pixels(), whole.size());
+        QImage banded(raster.pixels(), QImage::Format_RGB32);
+        constexpr int rows = 32;
+        QImage band(banded.width(), rows, QImage::Format_RGB32);
+        for (int top = 0; top < banded.height(); top += rows) {
+            raster.paint(band, QPoint(0, -top));
+            for (int y = 0; y < rows && top + y < banded.height(); ++y)
+                std::memcpy(banded.scanLine(top + y), band.constScanLine(y), size_t(band.bytesPerLine()));
+        }
+        const auto [largest, mean] = difference(banded, whole);
+        QVERIFY2(largest <= 2 && mean < 0.01, qPrintable(QStringLiteral("largest %1, mean %2").arg(largest).arg(mean)));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("wallpaper.jpg"));
+        QCOMPARE(WallpaperPicture(art, scale).write(path, 92), JpegWrite::Written);
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        const QImage written = reader.read().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(written.size(), whole.size());
+        // The grain is the hardest case for JPEG; colours in the wrong order or rows out of
+        // place would be tens of levels off.
+        const double meanInFile = difference(written, whole).second;
+        QVERIFY2(meanInFile < 5, qPrintable(QStringLiteral("mean %1").arg(meanInFile)));
     }
 
     void wallpaperZoomAndShade()

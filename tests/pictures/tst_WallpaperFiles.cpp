@@ -4,6 +4,7 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
 #include "model/StoredSettings.h"
+#include "pictures/SpannedPicture.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Platform.h"
 
@@ -11,6 +12,11 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace std::chrono_literals;
 
@@ -173,9 +179,11 @@ private Q_SLOTS:
         QCOMPARE(desktop().shown(QStringLiteral("DP-2")), earlierOnThird);
         // The screens still showing the first set's files point at files that are still there.
         QVERIFY(desktop().missingFiles().isEmpty());
-        // The file the desktop did not take is gone.
+        // The file the desktop did not take is gone, and so is the third screen's, written
+        // beside the others but never set.
         if (!writeFails)
             QVERIFY(!QFile::exists(WallpaperFiles::folder() + u'/' + WallpaperFiles::fileName(8, m_fakes.clock->now().toSecsSinceEpoch(), 1)));
+        QVERIFY(!QFile::exists(WallpaperFiles::folder() + u'/' + WallpaperFiles::fileName(8, m_fakes.clock->now().toSecsSinceEpoch(), 2)));
     }
 
     void screenWithoutImageKeepsItsFile()
@@ -259,6 +267,54 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(80 + 250, 50), QColor(Qt::blue));
         QCOMPARE(image.pixelColor(40, 80), QColor(Qt::green));
         QCOMPARE(image.pixelColor(40, 20), QColor(Qt::black)); // no screen there
+    }
+
+    // Composed wallpapers are painted straight into their places on the spanned picture: the
+    // same picture as their whole renderings placed there.
+    void spannedPictureOfComposedWallpapers()
+    {
+        const QList<Screen> layout{{QStringLiteral("A"), QRect(0, 0, 160, 90), 1.0},
+                                   {QStringLiteral("B"), QRect(160, 30, 128, 72), 1.0},
+                                   {QStringLiteral("C"), QRect(-60, 90, 120, 90), 1.0}};
+        QImage picture(300, 200, QImage::Format_RGB32);
+        {
+            QPainter painter(&picture);
+            QLinearGradient gradient(0, 0, 300, 200);
+            gradient.setColorAt(0, Qt::darkBlue);
+            gradient.setColorAt(1, Qt::yellow);
+            painter.fillRect(picture.rect(), gradient);
+            painter.fillRect(120, 60, 50, 40, Qt::red);
+        }
+        QList<WallpaperPicture> pictures;
+        QImage expected(348, 180, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        QPainter painter(&expected);
+        for (const Screen &screen : layout) {
+            const WallpaperArt art(picture, {0.4, 0.5}, 1.2, QSizeF(screen.frame.size()), ArtShade{});
+            pictures.append(WallpaperPicture(art, screen.scale));
+            painter.drawImage(screen.frame.topLeft() + QPoint(60, 0), art.render(1));
+        }
+        painter.end();
+
+        const SpannedPicture spanned(pictures, layout);
+        QCOMPARE(spanned.size(), expected.size());
+        QImage composed(spanned.size(), QImage::Format_RGB32);
+        constexpr int rows = 32;
+        QImage band(composed.width(), rows, QImage::Format_RGB32);
+        for (int top = 0; top < composed.height(); top += rows) {
+            spanned.paintBand(band, top);
+            for (int y = 0; y < rows && top + y < composed.height(); ++y)
+                std::memcpy(composed.scanLine(top + y), band.constScanLine(y), size_t(band.bytesPerLine()));
+        }
+        int largest = 0;
+        for (int y = 0; y < composed.height(); ++y) {
+            for (int x = 0; x < composed.width(); ++x) {
+                const QRgb a = composed.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        QVERIFY2(largest <= 1, qPrintable(QString::number(largest)));
     }
 
     void rememberSkipsOurFilesAndKeepsOtherEntries()

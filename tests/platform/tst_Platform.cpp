@@ -142,6 +142,81 @@ private Q_SLOTS:
         QVERIFY(finish(geocoder.geocode(QStringLiteral("Paris"))).isEmpty());
     }
 
+    // A picked suggestion reads "name, region, country": the service searches names only, so the
+    // name is searched and the qualifiers chosen among its places; when they name none, the text
+    // is searched as it stands.
+    void geocodeQualifiedText()
+    {
+        TestHttpServer server;
+        m_fakes.settings->setValue(QStringLiteral("geocodingBaseURL"), server.baseUrl().toString());
+        server.handle(QStringLiteral("/v1/search"), [](const TestHttpServer::Request &request) {
+            if (request.query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded) != u"Paris")
+                return TestHttpServer::Reply{200, "application/json", R"({"generationtime_ms":0.5})"};
+            return TestHttpServer::Reply{
+                200, "application/json",
+                R"({"results":[{"name":"Paris","latitude":48.85,"longitude":2.35,"admin1":"Île-de-France",)"
+                R"("country":"France","country_code":"FR"},{"name":"Paris","latitude":33.66,"longitude":-95.55,)"
+                R"("admin1":"Texas","admin2":"Lamar","country":"United States","country_code":"US"}]})"};
+        });
+        OnlineGeocoder geocoder;
+
+        QList<Placemark> found = finish(geocoder.geocode(QStringLiteral("Paris, Texas, United States")));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].location, std::optional(Coordinate{33.66, -95.55}));
+        const auto request = server.requests().value(0);
+        QCOMPARE(request.query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded), QStringLiteral("Paris"));
+        QCOMPARE(request.query.queryItemValue(QStringLiteral("count")), QStringLiteral("100"));
+
+        found = finish(geocoder.geocode(QStringLiteral("Paris, fr")));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].location, std::optional(Coordinate{48.85, 2.35}));
+
+        server.clearLog();
+        QVERIFY(finish(geocoder.geocode(QStringLiteral("Paris, Ohio"))).isEmpty());
+        QStringList asked;
+        for (const auto &sent : server.requests())
+            asked.append(sent.query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded));
+        QCOMPARE(asked, QStringList({u"Paris"_qs, u"Paris, Ohio"_qs}));
+    }
+
+    void suggestPopulatedPlaces()
+    {
+        TestHttpServer server;
+        m_fakes.settings->setValue(QStringLiteral("geocodingBaseURL"), server.baseUrl().toString());
+        server.reply(QStringLiteral("/v1/search"),
+                     {200, "application/json",
+                      R"({"results":[{"name":"Paris","feature_code":"PPLC","admin1":"Île-de-France","country":"France"},)"
+                      R"({"name":"Paris-Orly","feature_code":"AIRP","country":"France"},)"
+                      R"({"name":"Parish Lake","country":"Canada"},)"
+                      R"({"name":"Paris","feature_code":"PPLA2","admin1":"Texas","country":"United States"},)"
+                      R"({"name":"Pariser Platz","feature_code":"PPLX","admin1":"Berlin","country":"Berlin"},)"
+                      R"({"name":"Parisot","feature_code":"PPL"}]})"});
+        OnlineGeocoder geocoder;
+        const QList<PlaceSuggestion> found = finish(geocoder.suggest(QStringLiteral("Pari"), {}));
+        const QList<PlaceSuggestion> expected{{u"Paris"_qs, u"Île-de-France, France"_qs},
+                                              {u"Paris"_qs, u"Texas, United States"_qs},
+                                              {u"Pariser Platz"_qs, u"Berlin"_qs},
+                                              {u"Parisot"_qs, {}}};
+        QCOMPARE(found, expected);
+        QCOMPARE(server.requests().value(0).query.queryItemValue(QStringLiteral("name")), QStringLiteral("Pari"));
+
+        server.reply(QStringLiteral("/v1/search"), {500, "text/plain", "oops"});
+        QVERIFY(finish(geocoder.suggest(QStringLiteral("Pari"), {})).isEmpty());
+    }
+
+    void aStoppedSuggestionGivesNone()
+    {
+        TestHttpServer server;
+        m_fakes.settings->setValue(QStringLiteral("geocodingBaseURL"), server.baseUrl().toString());
+        server.reply(QStringLiteral("/v1/search"), {.body = {}, .stall = true});
+        OnlineGeocoder geocoder;
+        std::stop_source stop;
+        auto suggesting = geocoder.suggest(QStringLiteral("Pari"), stop.get_token());
+        QTRY_COMPARE(server.requests().size(), 1);
+        stop.request_stop();
+        QVERIFY(finish(std::move(suggesting)).isEmpty());
+    }
+
     void reverseGeocodeIdentifiesItselfAndKeepsItsPace()
     {
         TestHttpServer server;
