@@ -18,7 +18,7 @@ test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
 run: build
-	@echo "Pelmora has no window to start yet: the application shell is still to come."
+	$(BUILD_DIR)/bin/pelmora
 
 bench: build
 	cmake --build $(BUILD_DIR) --target run_benchmarks

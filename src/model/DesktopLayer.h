@@ -2,7 +2,8 @@
 
 #include <memory>
 
-// What the model asks of the desktop layer (the live desktop and the overlays over the wallpaper).
+// What the model, the views and the application shell ask of the desktop layer (the live desktop
+// and the overlays over the wallpaper).
 // The layer installs itself at start; until then, and in programs without it, nothing happens.
 class DesktopLayer
 {
@@ -13,6 +14,14 @@ public:
     virtual void showOverlays() {}
     virtual void hideOverlays() {}
     virtual void stopLiveDesktop() {}
+
+    // What the application shell and the main view ask of the live desktop.
+    virtual bool liveDesktopOn() const { return false; }
+    virtual void startLiveDesktop() {}
+    // Brings back the main window that the live desktop hid.
+    virtual void restoreMainWindow() {}
+    // Leaves the live desktop and shows only the wallpaper with the corner mark.
+    virtual void wallpaperOnly() {}
 
     // The view modes: 0 Complete, 1 Simple, 2 Wallpaper. Each writes "simpleView" and
     // "wallpaperMode" and brings the overlays in line.

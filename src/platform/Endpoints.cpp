@@ -56,4 +56,10 @@ QUrl radar()
     return baseUrl(QStringLiteral("radarBaseURL"), "https://opengeo.ncep.noaa.gov");
 }
 
+QUrl updateFeed()
+{
+    const QUrl stored(Platform::settings().stringValue(QStringLiteral("updateFeedURL")));
+    return Http::isWebAddress(stored) ? stored : QUrl();
+}
+
 } // namespace Endpoints

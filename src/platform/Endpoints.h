@@ -20,5 +20,7 @@ QUrl reverseGeocoding();
 QString archivesHostMarker();
 // The weather radar's map server.
 QUrl radar();
+// The release feed that "Check for Updates…" reads; empty when none is configured.
+QUrl updateFeed();
 
 } // namespace Endpoints

@@ -14,6 +14,16 @@ namespace {
 
 const QString degree = QStringLiteral("°");
 
+QString number(double celsius)
+{
+    return temperatureString(celsius).remove(degree);
+}
+
+QFont degreeFont(qreal size)
+{
+    return systemFont(0.42 * size, QFont::Light);
+}
+
 } // namespace
 
 BigTemp::BigTemp(double celsius, qreal size, QFont::Weight weight, QWidget *parent)
@@ -34,43 +44,40 @@ void BigTemp::setCelsius(double celsius)
     update();
 }
 
-QString BigTemp::number() const
+QSizeF BigTemp::measure(double celsius, qreal size, QFont::Weight weight)
 {
-    return temperatureString(m_celsius).remove(degree);
+    const QFont font = digitFont(size, weight);
+    const QFontMetricsF degreeMetrics(degreeFont(size));
+    const qreal width = MonospacedDigits::width(number(celsius), font) + 0.03 * size + degreeMetrics.horizontalAdvance(degree);
+    const qreal height = std::max(QFontMetricsF(font).height(), 0.12 * size + degreeMetrics.height());
+    return {width, height};
 }
 
-QFont BigTemp::numberFont() const
+void BigTemp::paint(QPainter &painter, QPointF topLeft, double celsius, qreal size, QFont::Weight weight)
 {
-    return digitFont(m_size, m_weight);
-}
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // Both pieces hang from the top: the number at once, the degree sign 0.12 of the size lower.
+    const QString text = number(celsius);
+    const QFont font = digitFont(size, weight);
+    MonospacedDigits::draw(painter, topLeft + QPointF(0, QFontMetricsF(font).ascent()), text, font);
 
-QFont BigTemp::degreeFont() const
-{
-    return systemFont(0.42 * m_size, QFont::Light);
+    const QFont small = degreeFont(size);
+    painter.setFont(small);
+    const qreal x = MonospacedDigits::width(text, font) + 0.03 * size;
+    painter.drawText(topLeft + QPointF(x, 0.12 * size + QFontMetricsF(small).ascent()), degree);
+    painter.restore();
 }
 
 QSize BigTemp::sizeHint() const
 {
-    const QFontMetricsF numberMetrics(numberFont());
-    const QFontMetricsF degreeMetrics(degreeFont());
-    const qreal width = MonospacedDigits::width(number(), numberFont()) + 0.03 * m_size + degreeMetrics.horizontalAdvance(degree);
-    const qreal height = std::max(numberMetrics.height(), 0.12 * m_size + degreeMetrics.height());
-    return QSize(int(std::ceil(width)), int(std::ceil(height)));
+    const QSizeF size = measure(m_celsius, m_size, m_weight);
+    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
 }
 
 void BigTemp::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(palette().color(QPalette::WindowText));
-
-    // Both pieces hang from the top: the number at once, the degree sign 0.12 of the size lower.
-    const QString text = number();
-    const QFont font = numberFont();
-    MonospacedDigits::draw(painter, QPointF(0, QFontMetricsF(font).ascent()), text, font);
-
-    const QFont small = degreeFont();
-    painter.setFont(small);
-    const qreal x = MonospacedDigits::width(text, font) + 0.03 * m_size;
-    painter.drawText(QPointF(x, 0.12 * m_size + QFontMetricsF(small).ascent()), degree);
+    paint(painter, QPointF(0, 0), m_celsius, m_size, m_weight);
 }

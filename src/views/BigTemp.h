@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QSizeF>
 #include <QWidget>
+
+class QPainter;
 
 // The big reading as a temperature: the number in the digit face with monospaced digits, and a
 // smaller, light "°" raised to the top beside it. Drawn in the host's text colour.
@@ -18,14 +21,14 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // The reading's extent, and the reading drawn from its top-left corner in the painter's pen.
+    static QSizeF measure(double celsius, qreal size, QFont::Weight weight);
+    static void paint(QPainter &painter, QPointF topLeft, double celsius, qreal size, QFont::Weight weight);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString number() const;
-    QFont numberFont() const;
-    QFont degreeFont() const;
-
     double m_celsius;
     qreal m_size;
     QFont::Weight m_weight;

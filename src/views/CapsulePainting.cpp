@@ -1,5 +1,6 @@
 #include "CapsulePainting.h"
 
+#include "ViewBackdrop.h"
 #include "display/Colors.h"
 
 #include <QPainter>
@@ -28,19 +29,23 @@ QColor foreground(bool light)
     return light ? navyText() : QColor(Qt::white);
 }
 
-void paintDarkMaterial(QPainter &painter, const QPainterPath &shape)
+void paintDarkMaterial(QPainter &painter, const QWidget *on, const QPainterPath &shape)
 {
+    if (const ViewBackdrop *backdrop = ViewBackdrop::of(on)) {
+        backdrop->paintMaterial(painter, on, shape, ViewBackdrop::Scheme::Dark);
+        return;
+    }
     painter.fillPath(shape, QColor::fromRgbF(0.07f, 0.08f, 0.1f, 0.38f));
 }
 
-void paintBackground(QPainter &painter, const QRectF &rect, bool light, bool raised)
+void paintBackground(QPainter &painter, const QWidget *on, const QRectF &rect, bool light, bool raised)
 {
     const QPainterPath shape = capsule(rect);
     if (light) {
         painter.fillPath(shape, withOpacity(Qt::white, raised ? 1.0 : 0.92));
         return;
     }
-    paintDarkMaterial(painter, shape);
+    paintDarkMaterial(painter, on, shape);
     painter.fillPath(shape, withOpacity(Qt::white, raised ? 0.22 : 0.14));
 }
 

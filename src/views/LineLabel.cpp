@@ -1,5 +1,6 @@
 #include "LineLabel.h"
 
+#include "LayerOpacity.h"
 #include "MonospacedDigits.h"
 #include "display/Colors.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int barPadding = 8;
 constexpr qreal barWidth = 2;
 
 } // namespace
@@ -42,16 +42,17 @@ void LineLabel::setMonospacedDigits(bool on)
     update();
 }
 
-void LineLabel::setLeadingBar(const QColor &colour)
+void LineLabel::setLeadingBar(const QColor &colour, int padding)
 {
     m_leadingBar = colour;
+    m_barPadding = padding;
     updateGeometry();
     update();
 }
 
 int LineLabel::leadingPadding() const
 {
-    return m_leadingBar.isValid() ? barPadding : 0;
+    return m_leadingBar.isValid() ? m_barPadding : 0;
 }
 
 qreal LineLabel::textWidth() const
@@ -76,6 +77,7 @@ QSize LineLabel::minimumSizeHint() const
 void LineLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setOpacity(LayerOpacity::of(this));
     if (m_leadingBar.isValid())
         painter.fillRect(QRectF(0, 0, barWidth, height()), m_leadingBar);
     painter.setPen(withOpacity(palette().color(QPalette::WindowText), m_opacity));

@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QWidget>
 
-// One line of text in the host's text colour at an opacity, never wrapped: when the layout gives
+// One line of text in the host's text colour at an opacity (times its layer's), never wrapped: when the layout gives
 // it less than its width, it is cut with "…". Optionally with monospaced digits (never cut) or with
-// an accent bar 2 wide in an 8-wide padding before the text.
+// an accent bar 2 wide in a padding before the text; the bar stays when the text is empty.
 class LineLabel : public QWidget
 {
     Q_OBJECT
@@ -17,7 +17,8 @@ public:
     void setText(const QString &text);
     // Digits of one width, so that a changing number keeps its width.
     void setMonospacedDigits(bool on);
-    void setLeadingBar(const QColor &colour);
+    // The bar in a padding of `padding` before the text.
+    void setLeadingBar(const QColor &colour, int padding = 8);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,4 +34,5 @@ private:
     qreal m_opacity;
     bool m_monospacedDigits = false;
     QColor m_leadingBar;
+    int m_barPadding = 8;
 };

@@ -2,6 +2,7 @@
 
 #include "CapsulePainting.h"
 #include "Fonts.h"
+#include "LayerOpacity.h"
 #include "Symbols.h"
 #include "desktop/FloatingLook.h"
 #include "model/WeatherModel.h"
@@ -87,7 +88,8 @@ void LookButton::paintEvent(QPaintEvent *)
     const QRectF bounds(rect());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    CapsulePainting::paintBackground(painter, bounds, light, m_hover);
+    painter.setOpacity(LayerOpacity::of(this));
+    CapsulePainting::paintBackground(painter, this, bounds, light, m_hover);
     CapsulePainting::paintRim(painter, bounds, light);
 
     const QColor colour = CapsulePainting::foreground(light);

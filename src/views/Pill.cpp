@@ -1,6 +1,7 @@
 #include "Pill.h"
 
 #include "CapsulePainting.h"
+#include "LayerOpacity.h"
 #include "Fonts.h"
 #include "Symbols.h"
 #include "display/Colors.h"
@@ -65,12 +66,12 @@ void Pill::paintEvent(QPaintEvent *)
     const QRectF bounds(rect());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(isDown() ? pressedOpacity : 1.0);
+    painter.setOpacity((isDown() ? pressedOpacity : 1.0) * LayerOpacity::of(this));
 
     if (m_primary) {
         painter.fillPath(CapsulePainting::capsule(bounds), deepBlue());
     } else {
-        CapsulePainting::paintBackground(painter, bounds, light);
+        CapsulePainting::paintBackground(painter, this, bounds, light);
         CapsulePainting::paintRim(painter, bounds, light);
     }
 

@@ -64,17 +64,21 @@ QSize SubtleBrandIcon::sizeHint() const
 
 void SubtleBrandIcon::paintEvent(QPaintEvent *)
 {
-    const bool light = m_model.isLightLook();
-    const qreal s = m_size;
-    const QRectF square(0, 0, s, s);
+    QPainter painter(this);
+    paint(painter, QRectF(0, 0, m_size, m_size), m_outlineOnly, m_model.isLightLook());
+}
+
+void SubtleBrandIcon::paint(QPainter &painter, const QRectF &square, bool outlineOnly, bool light)
+{
+    const qreal s = square.width();
     const QPointF centre = square.center();
 
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
     // Fill.
     QColor fill;
-    if (m_outlineOnly)
+    if (outlineOnly)
         fill = withOpacity(Qt::black, 0.06);
     else
         fill = light ? withOpacity(Qt::white, 0.85) : withOpacity(Qt::black, 0.32);
@@ -100,4 +104,5 @@ void SubtleBrandIcon::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(glyph);
     painter.drawEllipse(ringCentre, 0.045 * s, 0.045 * s);
+    painter.restore();
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+class QRectF;
 class WeatherModel;
 
 // The drawn brand mark: a rounded square holding the outline of a water drop with a small ring
@@ -15,6 +17,9 @@ public:
     SubtleBrandIcon(qreal size, bool outlineOnly, WeatherModel &model, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
+
+    // The mark drawn in a square; `light` is the model's light look.
+    static void paint(QPainter &painter, const QRectF &square, bool outlineOnly, bool light);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

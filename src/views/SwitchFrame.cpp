@@ -1,6 +1,7 @@
 #include "SwitchFrame.h"
 
 #include "CapsulePainting.h"
+#include "LayerOpacity.h"
 #include "SwitchSegment.h"
 #include "model/WeatherModel.h"
 
@@ -51,6 +52,7 @@ void SwitchFrame::paintEvent(QPaintEvent *)
     const bool light = m_model.isLightLook();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    CapsulePainting::paintBackground(painter, QRectF(rect()), light);
+    painter.setOpacity(LayerOpacity::of(this));
+    CapsulePainting::paintBackground(painter, this, QRectF(rect()), light);
     CapsulePainting::paintRim(painter, QRectF(rect()), light);
 }

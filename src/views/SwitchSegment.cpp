@@ -1,6 +1,7 @@
 #include "SwitchSegment.h"
 
 #include "CapsulePainting.h"
+#include "LayerOpacity.h"
 #include "Fonts.h"
 #include "display/Colors.h"
 
@@ -63,6 +64,7 @@ void SwitchSegment::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(LayerOpacity::of(this));
     if (m_selected)
         painter.fillPath(CapsulePainting::capsule(QRectF(rect())), deepBlue());
     painter.setFont(labelFont());

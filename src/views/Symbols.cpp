@@ -1,5 +1,6 @@
 #include "Symbols.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <utility>
@@ -81,12 +82,21 @@ QString themeName(const QString &symbol)
 
 QIcon icon(const QString &symbol)
 {
+    // Made once per symbol and icon theme: an icon keeps the pixmaps it renders, so views that
+    // repaint often (a cross-fade repaints the whole window every frame) do not render the drawing
+    // every time. Views draw on the main thread alone.
+    static QHash<QString, QIcon> made;
+    const QString key = QIcon::themeName() + u'/' + symbol;
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
     const auto *row = entry(symbol);
     if (!row)
         return {};
     const QIcon own(QStringLiteral(":/symbols/%1.svg").arg(symbol));
     const QString theme = QString::fromLatin1(row->second);
-    return theme.isEmpty() ? own : QIcon::fromTheme(theme, own);
+    const QIcon icon = theme.isEmpty() ? own : QIcon::fromTheme(theme, own);
+    made.insert(key, icon);
+    return icon;
 }
 
 QPixmap pixmap(const QString &symbol, int extent, const QColor &color, qreal devicePixelRatio)

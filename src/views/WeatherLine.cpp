@@ -1,6 +1,7 @@
 #include "WeatherLine.h"
 
 #include "Fonts.h"
+#include "LayerOpacity.h"
 #include "LineLabel.h"
 #include "MinuteTicker.h"
 #include "Symbols.h"
@@ -14,6 +15,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -139,8 +141,27 @@ void WeatherLine::drawConditionSymbol()
     m_conditionSymbol->setProperty("symbol", symbol);
     m_conditionSymbol->setProperty("rendering", light ? QStringLiteral("hierarchical") : QStringLiteral("multicolor"));
     const QColor text = palette().color(QPalette::WindowText);
-    m_conditionSymbol->setPixmap(light ? Symbols::pixmap(symbol, conditionSymbolExtent, text, devicePixelRatioF())
-                                       : Symbols::multicolorPixmap(symbol, conditionSymbolExtent, text, devicePixelRatioF()));
+    QPixmap pixmap = light ? Symbols::pixmap(symbol, conditionSymbolExtent, text, devicePixelRatioF())
+                           : Symbols::multicolorPixmap(symbol, conditionSymbolExtent, text, devicePixelRatioF());
+    // A label draws its pixmap as it is: the layer's opacity goes into the pixmap.
+    if (const qreal layer = LayerOpacity::of(this); layer < 1 && !pixmap.isNull()) {
+        QPixmap faded(pixmap.size());
+        faded.setDevicePixelRatio(pixmap.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(layer);
+        painter.drawPixmap(0, 0, pixmap);
+        painter.end();
+        pixmap = faded;
+    }
+    m_conditionSymbol->setPixmap(pixmap);
+}
+
+bool WeatherLine::event(QEvent *event)
+{
+    if (event->type() == LayerOpacity::changeType())
+        drawConditionSymbol();
+    return QWidget::event(event);
 }
 
 void WeatherLine::changeEvent(QEvent *event)

@@ -1,6 +1,7 @@
 #include "WorldClocks.h"
 
 #include "Fonts.h"
+#include "LayerOpacity.h"
 #include "MinuteTicker.h"
 #include "Symbols.h"
 #include "display/ClockZones.h"
@@ -90,7 +91,7 @@ void WorldClocks::sync()
         // Rows of two: row r holds clocks 2r and 2r + 1.
         for (qsizetype i = 0; i < zones.size(); ++i)
             m_clocks.append(makeClock(i, zones[i]));
-        applyTextColours();
+        applyColours();
     }
 
     const QDateTime now = Platform::clock().now();
@@ -114,7 +115,6 @@ WorldClocks::Clock WorldClocks::makeClock(qsizetype position, const QTimeZone &z
     heading->setSpacing(6);
     auto *symbol = new QLabel(cell);
     symbol->setObjectName(QStringLiteral("clockSymbol"));
-    symbol->setPixmap(Symbols::pixmap(QStringLiteral("clock.fill"), 10, clockColor(position), devicePixelRatioF()));
     auto *city = new QLabel(clockCityName(identifier(zone)).toUpper(), cell);
     city->setObjectName(QStringLiteral("clockCity"));
     QFont cityFont = digitFont(12, QFont::DemiBold);
@@ -137,22 +137,34 @@ WorldClocks::Clock WorldClocks::makeClock(qsizetype position, const QTimeZone &z
     lines->addWidget(offset);
 
     m_grid->addWidget(cell, int(position / 2), int(position % 2), Qt::AlignLeft | Qt::AlignTop);
-    return {zone, city, time, offset};
+    return {zone, position, symbol, city, time, offset};
 }
 
 void WorldClocks::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
-        applyTextColours();
+        applyColours();
     QWidget::changeEvent(event);
 }
 
-// The city and offset lines are the host's text colour, faded.
-void WorldClocks::applyTextColours()
+bool WorldClocks::event(QEvent *event)
 {
-    const QColor text = palette().color(QPalette::WindowText);
+    if (event->type() == LayerOpacity::changeType())
+        applyColours();
+    return QWidget::event(event);
+}
+
+// The city and offset lines are the host's text colour, faded; everything takes the opacity of
+// the layer the clocks are drawn in.
+void WorldClocks::applyColours()
+{
+    const qreal layer = LayerOpacity::of(this);
+    const QColor text = withOpacity(palette().color(QPalette::WindowText), layer);
     for (const Clock &clock : std::as_const(m_clocks)) {
+        clock.symbol->setPixmap(Symbols::pixmap(QStringLiteral("clock.fill"), 10, withOpacity(clockColor(clock.position), layer),
+                                                devicePixelRatioF()));
         setTextColour(clock.city, withOpacity(text, cityOpacity));
+        setTextColour(clock.time, text);
         setTextColour(clock.offset, withOpacity(text, offsetOpacity));
     }
 }

@@ -10,8 +10,8 @@ class StoredSettings;
 
 // The world clocks under the big reading: the stored clocks in rows of two, each with its city,
 // its time and how its day and hours relate to the computer's. Texts take the host's text
-// colour; only the clock symbols take the world-clock colours. With no valid clock stored it
-// shows nothing. It follows the setting as it changes and redraws at the start of every minute.
+// colour; only the clock symbols take the world-clock colours; all of it takes the opacity of
+// the layer it is drawn in (LayerOpacity). With no valid clock stored it shows nothing. It follows the setting as it changes and redraws at the start of every minute.
 class WorldClocks : public QWidget
 {
     Q_OBJECT
@@ -24,11 +24,14 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     struct Clock
     {
         QTimeZone zone;
+        qsizetype position;
+        QLabel *symbol;
         QLabel *city;
         QLabel *time;
         QLabel *offset;
@@ -37,7 +40,7 @@ private:
     // Rebuilds the clocks when the stored list changed, and draws them for the clock's present time.
     void sync();
     Clock makeClock(qsizetype position, const QTimeZone &zone);
-    void applyTextColours();
+    void applyColours();
 
     StoredSettings &m_settings;
     QGridLayout *m_grid;

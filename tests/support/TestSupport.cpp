@@ -72,6 +72,11 @@ void prepareTestEnvironment()
         QDir().mkpath(QString::fromUtf8(path));
         qputenv(name, path);
     }
+    // The runtime folder holds the single-instance socket: one of the test's own, user-only.
+    const QString runtime = QString::fromUtf8(root) + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(name);

@@ -40,7 +40,8 @@ struct Fakes
 
 Fakes installFakes();
 
-// A temporary HOME and XDG folders, the offscreen platform and no proxy, before Qt starts.
+// A temporary HOME and XDG folders (the runtime folder included), the offscreen platform and no
+// proxy, before Qt starts.
 void prepareTestEnvironment();
 
 // Sets the process's local time zone (an IANA name, or a POSIX TZ text).

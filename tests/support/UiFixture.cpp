@@ -50,8 +50,31 @@ void UiFixture::showPicture()
     painting.url = QUrl(QStringLiteral("http://127.0.0.1:9/7.jpg"));
     QImage image(160, 120, QImage::Format_RGB32);
     image.fill(QColor(90, 110, 80));
+    showPicture(painting, image);
+}
+
+void UiFixture::showPicture(const Painting &painting, const QImage &image)
+{
     m_model->setPainting(painting);
     m_model->setImage(image);
     m_model->setStyled(image);
     m_model->setShown(WeatherModel::Shown{painting.id, image, m_model->focus(), m_model->zoom(), painting});
+}
+
+Painting UiFixture::painting(qint64 id, const QString &title)
+{
+    Painting painting;
+    painting.id = id;
+    painting.title = title;
+    painting.artist = QStringLiteral("Anna Ancher");
+    painting.date = QStringLiteral("1890");
+    painting.url = QUrl(QStringLiteral("http://127.0.0.1:9/%1.jpg").arg(id));
+    return painting;
+}
+
+void UiFixture::showPicture(qint64 id, const QColor &colour, const QString &title)
+{
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(colour);
+    showPicture(painting(id, title), image);
 }

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+struct Painting;
+class QColor;
+class QImage;
 class StoredSettings;
 class WeatherModel;
 
@@ -29,6 +32,11 @@ public:
     // A picture chosen, loaded and shown: a plain image under painting 7, so that the picture
     // operations (focus, restyle, wallpaper) act.
     void showPicture();
+    // The painting chosen, loaded and shown with this image, at the model's focus and zoom.
+    void showPicture(const Painting &painting, const QImage &image);
+    // A painting by Anna Ancher, 1890, of one colour.
+    void showPicture(qint64 id, const QColor &colour, const QString &title = QStringLiteral("Harbour at Dusk"));
+    static Painting painting(qint64 id, const QString &title);
 
     // The descendant with the name; a missing one ends the test run, naming it.
     template<typename T = QObject>

@@ -161,13 +161,102 @@ void X11Probe::removePanel(xcb_window_t panel)
     sync();
 }
 
-void X11Probe::click(QPoint position)
+void X11Probe::click(QPoint position, quint8 button)
 {
     xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(position.x()),
                         int16_t(position.y()), 0);
-    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     sync();
+}
+
+std::optional<xcb_window_t> X11Probe::clientNamed(const QByteArray &title)
+{
+    auto list = owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, false, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024),
+        nullptr));
+    if (!list || list->format != 32)
+        return std::nullopt;
+    const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(list.get()));
+    for (uint32_t i = 0; i < list->value_len; ++i) {
+        auto name = owned(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, false, windows[i], atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 256),
+            nullptr));
+        if (name && QByteArray(static_cast<const char *>(xcb_get_property_value(name.get())),
+                               xcb_get_property_value_length(name.get())) == title)
+            return windows[i];
+    }
+    return std::nullopt;
+}
+
+QRect X11Probe::frame(xcb_window_t window)
+{
+    auto geometry = owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+    auto origin = owned(xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
+    if (!geometry || !origin)
+        return {};
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
+QImage X11Probe::grab(const QRect &area)
+{
+    auto image = owned(xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(area.x()), int16_t(area.y()),
+                      uint16_t(area.width()), uint16_t(area.height()), ~0u),
+        nullptr));
+    // Xvfb's 24-bit screens come in 32 bits a pixel, blue first.
+    if (!image || image->depth != 24)
+        return {};
+    const QImage view(xcb_get_image_data(image.get()), area.width(), area.height(), QImage::Format_RGB32);
+    return view.copy();
+}
+
+xcb_window_t X11Probe::selectionOwner(const QByteArray &selection)
+{
+    auto reply = owned(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom(selection)), nullptr));
+    return reply ? reply->owner : XCB_NONE;
+}
+
+QList<xcb_window_t> X11Probe::descendants(xcb_window_t window)
+{
+    QList<xcb_window_t> found;
+    auto tree = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+    if (!tree)
+        return found;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        found.append(children[i]);
+        found.append(descendants(children[i]));
+    }
+    return found;
+}
+
+QList<xcb_window_t> X11Probe::overrideRedirectWindows()
+{
+    QList<xcb_window_t> found;
+    auto tree = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
+    if (!tree)
+        return found;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        auto attributes = owned(xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr));
+        if (attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            found.append(children[i]);
+    }
+    return found;
+}
+
+QByteArray X11Probe::windowClass(xcb_window_t window)
+{
+    auto reply = owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, false, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+    if (!reply)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get()));
 }
 
 void X11Probe::sync()

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -43,8 +44,23 @@ public:
     xcb_window_t addPanel(const QRect &geometry, const PanelStrut &strut);
     void removePanel(xcb_window_t panel);
 
-    // Moves the pointer to `position` (root pixels) and clicks the left button there.
-    void click(QPoint position);
+    // Moves the pointer to `position` (root pixels) and clicks a button there (1 left, 3 right).
+    void click(QPoint position, quint8 button = 1);
+
+    // The managed window with this title (_NET_WM_NAME), if any.
+    std::optional<xcb_window_t> clientNamed(const QByteArray &title);
+    // A window's rectangle in root pixels.
+    QRect frame(xcb_window_t window);
+    // What the screen shows in the rectangle (root pixels).
+    QImage grab(const QRect &area);
+    // The owner of a selection, such as the system tray's _NET_SYSTEM_TRAY_S0.
+    xcb_window_t selectionOwner(const QByteArray &selection);
+    // The windows under a window, depth first.
+    QList<xcb_window_t> descendants(xcb_window_t window);
+    // The mapped windows the override-redirect flag keeps from the window manager (menus, tooltips).
+    QList<xcb_window_t> overrideRedirectWindows();
+    // The window's WM_CLASS: instance and class, joined by a NUL.
+    QByteArray windowClass(xcb_window_t window);
 
 private:
     xcb_atom_t atom(const QByteArray &name);

@@ -1,0 +1,32 @@
+#include "Application.h"
+#include "SingleInstance.h"
+#include "model/StoredSettings.h"
+#include "model/WeatherModel.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char **argv)
+{
+    // The desktop layer needs X11: under Wayland the program runs through XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pelmora"));
+    QApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("pelmora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pelmora.svg")));
+    // Closing the window leaves Pelmora in the tray, keeping the wallpaper up to date.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const Application::Launch launch = Application::parseArguments(QApplication::arguments());
+    SingleInstance instance;
+    if (!instance.listen()) {
+        const QStringList messages = launch.urls.isEmpty() ? QStringList{SingleInstance::reopenMessage} : launch.urls;
+        return SingleInstance::send(messages) ? 0 : 1;
+    }
+
+    Application application(WeatherModel::shared(), StoredSettings::shared(), launch);
+    application.listenTo(instance);
+    return QApplication::exec();
+}
