@@ -30,6 +30,8 @@ CornerLogo::CornerLogo(WeatherModel &model, const DesktopActions &actions, QWidg
     setAccessibleName(QStringLiteral("Open Pelmora"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    // It fills its window.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     const QPointer<QAction> open(actions.openMainWindow);
     connect(this, &QAbstractButton::clicked, this, [open] {
         if (open)

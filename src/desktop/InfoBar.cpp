@@ -68,14 +68,14 @@ InfoBar::InfoBar(int dockInset, WeatherModel &model, FloatingLook &look, Desktop
     m_credit->setObjectName(QStringLiteral("infoBarCredit"));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(m_title);
-    texts->addWidget(m_credit);
+    texts->addWidget(m_title, 0, Qt::AlignLeft);
+    texts->addWidget(m_credit, 0, Qt::AlignLeft);
     auto *pictureRow = new QWidget;
     auto *pictureLayout = new QHBoxLayout(pictureRow);
     pictureLayout->setContentsMargins(0, 0, 0, 0);
     pictureLayout->setSpacing(columnSpacing);
     pictureLayout->addWidget(m_open, 0, Qt::AlignVCenter);
-    pictureLayout->addLayout(texts);
+    pictureLayout->addLayout(texts, 1);
     m_pictureRow = withGapBelow(pictureRow);
     m_pictureRow->setObjectName(QStringLiteral("infoBarPicture"));
 
@@ -89,9 +89,12 @@ InfoBar::InfoBar(int dockInset, WeatherModel &model, FloatingLook &look, Desktop
     for (QWidget *control : {static_cast<QWidget *>(menu), static_cast<QWidget *>(lookButton),
                              static_cast<QWidget *>(wave), static_cast<QWidget *>(close)})
         controlRow->addWidget(control, 0, Qt::AlignVCenter);
+    controlRow->addStretch();
     m_controls = {m_open, menu, lookButton, wave, close};
 
-    auto *column = new QVBoxLayout;
+    auto *columnHolder = new QWidget;
+    auto *column = new QVBoxLayout(columnHolder);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(columnSpacing);
     column->addWidget(m_pictureRow);
     column->addWidget(withGapBelow(new WeatherLine(model, model.settings())));
@@ -100,8 +103,7 @@ InfoBar::InfoBar(int dockInset, WeatherModel &model, FloatingLook &look, Desktop
     auto *row = new QHBoxLayout(m_content);
     row->setSpacing(sidePadding);
     row->setContentsMargins(sidePadding, 0, sidePadding, bottomPadding());
-    row->addLayout(column);
-    row->setAlignment(column, Qt::AlignBottom | Qt::AlignLeft);
+    row->addWidget(columnHolder, 0, Qt::AlignBottom);
     row->addSpacerItem(new QSpacerItem(minimumSpacer, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     const QPointer<QAction> open(actions.openMainWindow);
@@ -140,8 +142,8 @@ void InfoBar::sync()
 
 void InfoBar::iconMoved(const QRect &frame)
 {
-    // Every bar places the icon from the primary screen's bar, so the last one to report wins.
-    if (frame.isEmpty() || !m_geometry.mainInfoBarRect)
+    // Only the primary screen's bar: a bar over a panel of another height has its icon elsewhere.
+    if (frame.isEmpty() || !m_geometry.mainInfoBarRect || window()->geometry() != *m_geometry.mainInfoBarRect)
         return;
     m_geometry.infoBarIconTop = m_geometry.mainInfoBarRect->y() + frame.y();
 }

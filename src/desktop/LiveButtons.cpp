@@ -21,13 +21,14 @@ constexpr int spacing = 8;
 LiveButtons::LiveButtons(WeatherModel &model, FloatingLook &look, const DesktopActions &actions, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
-    , m_open(new BrandButton(model, {}, true))
+    , m_open(new BrandButton(model, {}))
     , m_menu(new WallpaperMenu(true, model, model.settings(), actions))
     , m_look(new LookButton(model, look, false))
     , m_wave(new BarWaveButton(false, actions.anotherWallpaper))
 {
     setObjectName(QStringLiteral("liveButtons"));
     m_open->setObjectName(QStringLiteral("liveOpenButton"));
+    m_open->setOutlineOnly(true);
     new Quiet(*m_menu);
     new Quiet(*m_look);
     auto *row = new QHBoxLayout(this);

@@ -21,6 +21,8 @@ MarkButton::MarkButton(QAction *openMainWindow, QWidget *parent)
     setAccessibleName(QStringLiteral("Open Pelmora"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    // It fills its window.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     const QPointer<QAction> open(openMainWindow);
     connect(this, &QAbstractButton::clicked, this, [open] {
         if (open)

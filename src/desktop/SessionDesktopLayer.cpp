@@ -38,6 +38,26 @@ void SessionDesktopLayer::stopLiveDesktop()
     m_live->stop(false);
 }
 
+bool SessionDesktopLayer::liveDesktopOn() const
+{
+    return m_live->isOn();
+}
+
+void SessionDesktopLayer::startLiveDesktop()
+{
+    m_live->start();
+}
+
+void SessionDesktopLayer::restoreMainWindow()
+{
+    m_live->restoreMainWindow();
+}
+
+void SessionDesktopLayer::wallpaperOnly()
+{
+    m_link->wallpaperOnly();
+}
+
 void SessionDesktopLayer::setViewMode(int mode)
 {
     m_link->setViewMode(mode);

@@ -29,6 +29,10 @@ public:
     void showOverlays() override;
     void hideOverlays() override;
     void stopLiveDesktop() override;
+    bool liveDesktopOn() const override;
+    void startLiveDesktop() override;
+    void restoreMainWindow() override;
+    void wallpaperOnly() override;
     void setViewMode(int mode) override;
     void enterWallpaperMode() override;
     void showInfoBar() override;

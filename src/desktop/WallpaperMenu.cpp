@@ -5,6 +5,7 @@
 #include "model/WeatherModel.h"
 #include "views/CapsulePainting.h"
 #include "views/Fonts.h"
+#include "views/LayerOpacity.h"
 #include "views/Symbols.h"
 
 #include <QAction>
@@ -136,7 +137,8 @@ void WallpaperMenu::paintEvent(QPaintEvent *)
     const QRectF bounds(rect());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    CapsulePainting::paintBackground(painter, bounds, light, m_hover);
+    painter.setOpacity(LayerOpacity::of(this));
+    CapsulePainting::paintBackground(painter, this, bounds, light, m_hover);
     CapsulePainting::paintRim(painter, bounds, light);
 
     const QColor colour = CapsulePainting::foreground(light);

@@ -7,6 +7,7 @@
 #include "desktop/CornerLogo.h"
 #include "desktop/DesktopLink.h"
 #include "desktop/FloatingLook.h"
+#include "desktop/FloatingLookWindow.h"
 #include "desktop/InfoBar.h"
 #include "desktop/LayerWindow.h"
 #include "desktop/LiveDesktop.h"
@@ -15,21 +16,26 @@
 #include "display/Colors.h"
 #include "model/WeatherModel.h"
 #include "pictures/WallpaperController.h"
+#include "views/LineLabel.h"
 #include "views/LookButton.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryFile>
 
 namespace {
 
-// The two screens of the offscreen platform this test runs on (see main): LEFT with a panel of
-// 48 along its bottom, and RIGHT, primary, with none.
+// The two screens of the offscreen platform this test runs on (see main): LEFT, primary, with a
+// panel of 48 along its bottom, and RIGHT with none.
 const QRect leftFrame(0, 0, 1920, 1080);
 const QRect leftWork(0, 0, 1920, 1032);
 const QRect rightFrame(1920, 0, 1280, 1024);
+// The overlays with the info bar hidden.
+const QStringList markedOverlays{u"dockShadeWindow 0,862 1920x218"_qs, u"cornerMarkWindow 18,962 52x52"_qs,
+                        u"cornerMarkWindow 1938,954 52x52"_qs};
 
 QString rectText(const QRect &r)
 {
@@ -72,8 +78,8 @@ std::unique_ptr<QWidget> mainWindow(const QString &title = u"Pelmora"_qs, int wi
     return window;
 }
 
-// The desktop layer over the fakes, with the application's actions as test actions: the
-// live desktop's on the layer, the others counted.
+// The desktop layer over the fakes, with the application's actions as test actions: those of
+// the live desktop run on the layer, the others are only counted.
 struct Layer
 {
     UiFixture ui;
@@ -98,7 +104,6 @@ struct Layer
         DesktopLayer::install(std::move(installed));
         QObject::connect(&fullScreen, &QAction::triggered, [this] { live().start(); });
         QObject::connect(&wallpaperOnly, &QAction::triggered, [this] { link().wallpaperOnly(); });
-        QObject::connect(&wallpaperOff, &QAction::triggered, [this] { ui.model().turnWallpaperOff(); });
         QObject::connect(&openMainWindow, &QAction::triggered, [this] { layer->live().restoreMainWindow(); });
     }
 
@@ -125,7 +130,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::screens().size(), 2);
-        QCOMPARE(QGuiApplication::primaryScreen()->name(), u"RIGHT"_qs);
+        QCOMPARE(QGuiApplication::primaryScreen()->name(), u"LEFT"_qs);
     }
 
     // Per screen, a desktop window filling it and a button bar in the corner of its work area;
@@ -139,11 +144,8 @@ private Q_SLOTS:
         QCOMPARE(isOn.size(), 1);
 
         const QList<LayerWindow *> windows = layer.live().windows();
-        // RIGHT is the first screen Qt lists, being primary.
-        const QStringList order{u"liveDesktopWindow "_qs + rectText(rightFrame),
-                                u"liveButtonBar 1964,954 340x52"_qs,
-                                u"liveDesktopWindow "_qs + rectText(leftFrame),
-                                u"liveButtonBar 44,962 340x52"_qs};
+        const QStringList order{u"liveDesktopWindow "_qs + rectText(leftFrame), u"liveButtonBar 44,962 340x52"_qs,
+                                u"liveDesktopWindow "_qs + rectText(rightFrame), u"liveButtonBar 1964,954 340x52"_qs};
         QCOMPARE(described(windows), order);
         for (LayerWindow *window : windows) {
             const bool desktop = window->objectName() == u"liveDesktopWindow";
@@ -155,7 +157,7 @@ private Q_SLOTS:
             QVERIFY(layer.windows().inputRegions.contains(id));
             // The bar takes clicks on its buttons only.
             QCOMPARE(layer.windows().inputRegions.value(id).isEmpty(), desktop);
-            QVERIFY(!(window->windowFlags() & Qt::Tool));
+            QCOMPARE(window->windowType(), Qt::Window);
         }
         // Each raised as it came, so the bars lie over the desktop windows.
         QList<WId> built;
@@ -226,8 +228,11 @@ private Q_SLOTS:
         QVERIFY(!LiveDesktop::findMainWindow());
         layer.live().start();
         QVERIFY(window->isVisible());
-        layer.live().hideMainWindow(window.get());
-        QVERIFY(window->isVisible());
+        // The window the live desktop would not find it does not hide either, when given it.
+        if (!flags) {
+            layer.live().hideMainWindow(window.get());
+            QVERIFY(window->isVisible());
+        }
     }
 
     // A closed main window stays closed through the live desktop.
@@ -252,6 +257,13 @@ private Q_SLOTS:
         LayerWindow *mark = live.markWindow(leftFrame);
         QVERIFY(mark);
         QCOMPARE(mark->geometry(), QRect(48, 900, 40, 40));
+        QVERIFY(QTest::qWaitForWindowExposed(mark));
+        QCOMPARE(mark->view()->size(), QSize(40, 40));
+        // A click on it opens the main window; the live desktop stays.
+        QSignalSpy opened(&layer.openMainWindow, &QAction::triggered);
+        QTest::mouseClick(mark->view(), Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(live.isOn());
         QCOMPARE(geometry.markTop, std::optional(900));
         QCOMPARE(layer.windows().kinds.value(mark->winId()), WindowSystem::Kind::Overlay);
 
@@ -285,10 +297,11 @@ private Q_SLOTS:
     void marksFollowTheMainView()
     {
         Layer layer;
+        layer.ui.showPicture();
         LiveDesktop &live = layer.live();
         live.start();
         QTRY_VERIFY(live.markWindow(leftFrame) && live.markWindow(rightFrame));
-        LayerWindow *desktop = live.windows().at(2);
+        LayerWindow *desktop = live.windows().at(0);
         auto *brand = UiFixture::child<QWidget>(*desktop, u"brandButton"_qs);
         QCOMPARE(live.markWindow(leftFrame)->geometry(), QRect(brand->mapTo(desktop, QPoint(0, 0)), brand->size()));
         const std::optional<int> top = layer.layer->geometry().markTop;
@@ -312,17 +325,15 @@ private Q_SLOTS:
         layer.set(Keys::wallpaperActive, true);
         layer.link().show();
         QCOMPARE(described(layer.link().windows()),
-                 (QStringList{u"infoBarWindow 1920,814 1280x210"_qs, u"infoBarWindow 0,822 1920x258"_qs}));
-        // The primary screen's bar places the icon's top.
-        QCOMPARE(layer.layer->geometry().mainInfoBarRect, std::optional(QRect(1920, 814, 1280, 210)));
+                 (QStringList{u"infoBarWindow 0,822 1920x258"_qs, u"infoBarWindow 1920,814 1280x210"_qs}));
+        // The primary screen's bar places the icon's top, not the last one built.
+        QCOMPARE(layer.layer->geometry().mainInfoBarRect, std::optional(QRect(0, 822, 1920, 258)));
 
         layer.set(Keys::infoBarHidden, true);
         layer.link().show();
-        QCOMPARE(described(layer.link().windows()),
-                 (QStringList{u"cornerMarkWindow 1938,954 52x52"_qs, u"dockShadeWindow 0,862 1920x218"_qs,
-                              u"cornerMarkWindow 18,962 52x52"_qs}));
-        // mainInfoBarRect is kept when no bar is built.
-        QCOMPARE(layer.layer->geometry().mainInfoBarRect, std::optional(QRect(1920, 814, 1280, 210)));
+        QCOMPARE(described(layer.link().windows()), markedOverlays);
+        // Kept when no bar is built.
+        QCOMPARE(layer.layer->geometry().mainInfoBarRect, std::optional(QRect(0, 822, 1920, 258)));
         for (LayerWindow *window : layer.link().windows()) {
             const bool shade = window->objectName() == u"dockShadeWindow";
             QCOMPARE(bool(window->windowFlags() & Qt::WindowTransparentForInput), shade);
@@ -365,7 +376,7 @@ private Q_SLOTS:
         layer.ui.showPicture();
         layer.set(Keys::wallpaperActive, true);
         layer.link().show();
-        LayerWindow *window = layer.link().windows().at(1);
+        LayerWindow *window = layer.link().windows().at(0);
         auto *bar = qobject_cast<InfoBar *>(window->view());
         QVERIFY(bar);
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -377,8 +388,8 @@ private Q_SLOTS:
         QVERIFY(!controls.contains(QPoint(1500, 100)));
         // With the panel's 48 below, the content keeps 48 + 34 from the lower edge.
         QCOMPARE(bar->bottomPadding(), 82);
-        const QWidget *close = UiFixture::child<QWidget>(*bar, u"hideInfoBarButton"_qs);
-        QCOMPARE(close->mapTo(window, QPoint(0, close->height())).y(), window->height() - 82);
+        const QWidget *menu = UiFixture::child<QWidget>(*bar, u"wallpaperMenu"_qs);
+        QCOMPARE(menu->mapTo(window, QPoint(0, menu->height())).y(), window->height() - 82);
 
         // Without a picture the title row goes, and the controls move down.
         layer.ui.model().setPainting(std::nullopt);
@@ -393,7 +404,11 @@ private Q_SLOTS:
         layer.settings().setValue(Keys::layerOpacity, 0.25);
         layer.link().show();
         auto *bar = qobject_cast<InfoBar *>(layer.link().windows().at(0)->view());
-        QCOMPARE(UiFixture::child<QWidget>(*bar, u"infoBarTitle"_qs)->property("text").toString(), u"Study 7"_qs);
+        QVERIFY(QTest::qWaitForWindowExposed(bar->window()));
+        const auto *title = UiFixture::child<LineLabel>(*bar, u"infoBarTitle"_qs);
+        QCOMPARE(title->text(), u"Study 7"_qs);
+        // Not cut.
+        QVERIFY(title->width() >= title->sizeHint().width());
         QVERIFY(UiFixture::child<QWidget>(*bar, u"infoBarPicture"_qs)->isVisibleTo(bar));
         auto *content = UiFixture::child<QWidget>(*bar, u"infoBarContent"_qs);
         QCOMPARE(static_cast<QGraphicsOpacityEffect *>(content->graphicsEffect())->opacity(), 0.25);
@@ -413,7 +428,7 @@ private Q_SLOTS:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto *icon = UiFixture::child<QWidget>(*window, u"brandButton"_qs);
-        QTRY_COMPARE(layer.layer->geometry().infoBarIconTop, std::optional(814 + icon->mapTo(window, QPoint(0, 0)).y()));
+        QTRY_COMPARE(layer.layer->geometry().infoBarIconTop, std::optional(822 + icon->mapTo(window, QPoint(0, 0)).y()));
         auto *look = UiFixture::child<LookButton>(*window, u"lookButton"_qs);
         look->click();
         QVERIFY(layer.layer->look().isOpen());
@@ -532,9 +547,7 @@ private Q_SLOTS:
         // Not yet on the desktop: nothing over the user's own picture.
         QVERIFY(layer.link().windows().isEmpty());
         QTRY_VERIFY(layer.ui.model().wallpaperActive());
-        QTRY_COMPARE(described(layer.link().windows()),
-                     (QStringList{u"cornerMarkWindow 1938,954 52x52"_qs, u"dockShadeWindow 0,862 1920x218"_qs,
-                                  u"cornerMarkWindow 18,962 52x52"_qs}));
+        QTRY_COMPARE(described(layer.link().windows()), markedOverlays);
         QVERIFY(layer.settings().value(Keys::wallpaperMode));
         QVERIFY(layer.ui.fakes.desktop->shown(u"LEFT"_qs));
     }
@@ -578,11 +591,11 @@ private Q_SLOTS:
         layer.set(Keys::infoBarHidden, true);
         layer.link().show();
         QCOMPARE(described(layer.link().windows()),
-                 (QStringList{u"cornerMarkWindow 1938,954 52x52"_qs, u"cornerMarkWindow 18,962 52x52"_qs}));
+                 (QStringList{u"cornerMarkWindow 18,962 52x52"_qs, u"cornerMarkWindow 1938,954 52x52"_qs}));
         LayerWindow *mark = layer.link().windows().at(0);
         QVERIFY(!mark->translucent());
         QVERIFY(!mark->testAttribute(Qt::WA_TranslucentBackground));
-        QCOMPARE(mark->grab().toImage().pixelColor(1, 1), nightNavy());
+        QCOMPARE(mark->grab().toImage().pixel(1, 1), nightNavy().rgb());
 
         // On the live desktop the bar shows the picture under it.
         layer.ui.showPicture();
@@ -591,8 +604,8 @@ private Q_SLOTS:
         LayerWindow *bar = layer.live().windows().at(1);
         QVERIFY(QTest::qWaitForWindowExposed(bar));
         const QPoint corner = bar->geometry().topRight() - QPoint(2, -2);
-        const QColor beneath = desktop->grab().toImage().pixelColor(corner - desktop->geometry().topLeft());
-        const QColor drawn = bar->grab().toImage().pixelColor(corner - bar->geometry().topLeft());
+        const QRgb beneath = desktop->grab().toImage().pixel(corner - desktop->geometry().topLeft());
+        const QRgb drawn = bar->grab().toImage().pixel(corner - bar->geometry().topLeft());
         QCOMPARE(drawn, beneath);
     }
 
@@ -690,8 +703,9 @@ private Q_SLOTS:
         layer.set(Keys::wallpaperActive, true);
         layer.set(Keys::infoBarHidden, true);
         layer.link().show();
-        auto *logo = qobject_cast<CornerLogo *>(layer.link().windows().at(0)->view());
+        auto *logo = qobject_cast<CornerLogo *>(layer.link().windows().at(1)->view());
         QVERIFY(logo);
+        QVERIFY(QTest::qWaitForWindowExposed(logo->window()));
         QCOMPARE(itemsOf(*logo->menu()),
                  (QStringList{u"Open the Pelmora window"_qs, u"Full screen"_qs, u"Show the info bar"_qs,
                               u"Hide this button"_qs, u"—"_qs, u"Turn off Pelmora wallpaper"_qs}));
@@ -705,6 +719,7 @@ private Q_SLOTS:
         QCOMPARE(logo->iconScale(), 1.06);
 
         QSignalSpy opened(&layer.openMainWindow, &QAction::triggered);
+        QCOMPARE(logo->size(), QSize(52, 52));
         QTest::mouseClick(logo, Qt::LeftButton);
         QCOMPARE(opened.size(), 1);
 
@@ -716,7 +731,7 @@ private Q_SLOTS:
         layer.set(Keys::wallpaperPillHidden, true);
         layer.link().showInfoBar();
         layer.link().hideInfoBar();
-        QCOMPARE(layer.link().windows().at(0)->objectName(), u"cornerMarkWindow"_qs);
+        QCOMPARE(layer.link().windows().at(1)->objectName(), u"cornerMarkWindow"_qs);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -763,13 +778,13 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     prepareTestEnvironment();
-    // Two screens side by side, the right one primary.
+    // Two screens side by side; the offscreen platform makes the last one primary and lists it first.
     QTemporaryFile screens;
     if (!screens.open())
         return 1;
     screens.write(R"({"screens": [
-        {"name": "RIGHT", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-        {"name": "LEFT", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+        {"name": "LEFT", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "RIGHT", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
     ]})");
     screens.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());

@@ -152,6 +152,8 @@ private Q_SLOTS:
         QTRY_COMPARE(Platform::windowSystem().workArea(screenNamed(u"LEFT"_qs)), QRect(0, 0, 1920, 1040));
         // The desktop's own window of icons, as a file manager shows it, and a window at work.
         Target icons(QRect(0, 0, 1920, 1080), Qt::FramelessWindowHint);
+        // Qt keeps the type only once the native window exists.
+        icons.winId();
         icons.setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
         Target normal(QRect(1300, 100, 400, 300));
         icons.show();
@@ -199,6 +201,8 @@ private Q_SLOTS:
     void liveDesktopStacking()
     {
         Target icons(QRect(0, 0, 1920, 1080), Qt::FramelessWindowHint);
+        // Qt keeps the type only once the native window exists.
+        icons.winId();
         icons.setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
         Target normal(QRect(300, 300, 400, 300));
         icons.show();
@@ -225,7 +229,8 @@ private Q_SLOTS:
         }
         for (const LayerWindow *bar : {leftBar, rightBar})
             QVERIFY(m_probe.states(idOf(*bar)).contains("_NET_WM_STATE_BELOW"));
-        QTRY_VERIFY(stackedInOrder({leftDesktop, leftBar, &normal}));
+        // Over the desktop's icons, which still get the clicks.
+        QTRY_VERIFY(stackedInOrder({&icons, leftDesktop, leftBar, &normal}));
         QTRY_VERIFY(stackedInOrder({rightDesktop, rightBar, &normal}));
 
         // A click on the picture goes to the desktop's icons, wherever they lie.
