@@ -11,8 +11,6 @@
 #include "model/WeatherModel.h"
 #include "platform/Platform.h"
 
-#include <QAction>
-
 DesktopLink::DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &look, DesktopGeometry &geometry,
                          const DesktopActions &actions, QObject *parent)
     : QObject(parent)
@@ -175,15 +173,4 @@ void DesktopLink::wallpaperOnly()
     settings.setValue(Keys::wallpaperPillHidden, false);
     settings.setValue(Keys::infoBarHidden, true);
     show();
-}
-
-void DesktopLink::showSettings()
-{
-    if (m_actions.openSettings)
-        m_actions.openSettings->trigger();
-}
-
-bool DesktopLink::dockShadeEnabled() const
-{
-    return OverlayPlan::Settings::read(m_model.settings()).dockShade;
 }

@@ -44,8 +44,6 @@ public:
     void enterWallpaperMode();
     // Leaves the live desktop and shows only the wallpaper with the corner mark.
     void wallpaperOnly();
-    void showSettings();
-    bool dockShadeEnabled() const;
 
     // The overlay windows, in the order they were built.
     QList<LayerWindow *> windows() const;

@@ -596,6 +596,8 @@ private Q_SLOTS:
         QVERIFY(!mark->translucent());
         QVERIFY(!mark->testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(mark->grab().toImage().pixel(1, 1), nightNavy().rgb());
+        layer.layer->look().open(true);
+        QVERIFY(!layer.layer->look().window()->testAttribute(Qt::WA_TranslucentBackground));
 
         // On the live desktop the bar shows the picture under it.
         layer.ui.showPicture();
