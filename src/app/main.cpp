@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     }
 
     Application application(WeatherModel::shared(), StoredSettings::shared(), launch);
-    // Before the launch task, which shows the overlays, runs.
+    // Before the launch task, which shows the overlays, and the URLs of the arguments run.
     const WindowActions &actions = application.actions();
     DesktopLayer::install(std::make_unique<SessionDesktopLayer>(
         WeatherModel::shared(),

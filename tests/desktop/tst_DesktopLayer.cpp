@@ -25,6 +25,9 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryFile>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -61,6 +64,22 @@ QStringList itemsOf(const QMenu &menu)
             items.append(action->isSeparator() ? u"—"_qs : action->text());
     }
     return items;
+}
+
+// Lets the event loop run until work queued now, and what it queues in turn, `turns` deep, is done.
+bool afterTurns(int turns)
+{
+    bool done = false;
+    std::function<void(int)> queue = [&](int left) {
+        QTimer::singleShot(0, [&, left] {
+            if (left > 1)
+                queue(left - 1);
+            else
+                done = true;
+        });
+    };
+    queue(turns);
+    return QTest::qWaitFor([&] { return done; });
 }
 
 QAction *item(const QMenu &menu, const QString &name)
@@ -292,8 +311,9 @@ private Q_SLOTS:
         QCOMPARE(geometry.markTop, std::optional(870));
     }
 
-    // The main view's brand button places the mark a turn later; a report still queued when
-    // the live desktop stops touches nothing.
+    // The main view's brand button places the mark a turn later. Reports still queued when the
+    // live desktop stops, or sent by its windows as they go, touch nothing after it: not when it
+    // is off, and not the windows of a live desktop built again meanwhile.
     void marksFollowTheMainView()
     {
         Layer layer;
@@ -303,18 +323,30 @@ private Q_SLOTS:
         QTRY_VERIFY(live.markWindow(leftFrame) && live.markWindow(rightFrame));
         LayerWindow *desktop = live.windows().at(0);
         auto *brand = UiFixture::child<QWidget>(*desktop, u"brandButton"_qs);
-        QCOMPARE(live.markWindow(leftFrame)->geometry(), QRect(brand->mapTo(desktop, QPoint(0, 0)), brand->size()));
+        const QRect placed(brand->mapTo(desktop, QPoint(0, 0)), brand->size());
+        QCOMPARE(live.markWindow(leftFrame)->geometry(), placed);
+        QVERIFY(layer.layer->geometry().markTop);
+
+        // Built again: the old windows report their brand buttons gone as they go.
+        const QPointer<LayerWindow> oldMark = live.markWindow(leftFrame);
+        live.start();
+        QVERIFY(!oldMark || !oldMark->isVisible());
+        QTRY_VERIFY(!oldMark);
+        QTRY_VERIFY(live.markWindow(leftFrame) && live.markWindow(rightFrame));
+        const QPointer<LayerWindow> newMark = live.markWindow(leftFrame);
+        // The reports of the old windows take two turns of the event loop to arrive.
+        QVERIFY(afterTurns(3));
+        QCOMPARE(live.markWindow(leftFrame), newMark.data());
+        QCOMPARE(newMark->geometry(), placed);
+        QCOMPARE(live.markCount(), 2);
+        // The top of the mark placed last.
         const std::optional<int> top = layer.layer->geometry().markTop;
-        QVERIFY(top);
+        QVERIFY(top == placed.y() || top == live.markWindow(rightFrame)->geometry().y());
 
         // Gone from view: a report of nothing is on its way when the live desktop stops.
-        brand->hide();
+        UiFixture::child<QWidget>(*live.windows().at(0), u"brandButton"_qs)->hide();
         live.stop(false);
-        QTest::qWait(0);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents();
+        QVERIFY(afterTurns(3));
         QCOMPARE(live.markCount(), 0);
         QCOMPARE(layer.layer->geometry().markTop, top);
     }
