@@ -191,9 +191,13 @@ void LiveDesktop::restoreMainWindow()
 {
     QWidget *window = m_hiddenMain;
     if (window && window->windowTitle() == mainWindowTitle) {
-        if (m_savedGeometry && window->geometry().topLeft() != m_savedGeometry->topLeft())
-            window->setGeometry(*m_savedGeometry);
         window->show();
+        if (m_savedGeometry) {
+            // Given anew even where it still reads the same: the window manager may place the
+            // window it maps again elsewhere, and Qt sends no place equal to the one it holds.
+            window->setGeometry(m_savedGeometry->translated(0, 1));
+            window->setGeometry(*m_savedGeometry);
+        }
     }
     m_hiddenMain = nullptr;
     m_savedGeometry.reset();

@@ -239,6 +239,32 @@ private Q_SLOTS:
         m_layer->live().stop(false);
         QTRY_VERIFY(!m_probe.stacking().contains(idOf(*leftDesktop)));
     }
+
+    // The main window goes while the live desktop is on and comes back where it was, where the
+    // window manager would place the window it maps again elsewhere.
+    void mainWindowBackInItsPlace()
+    {
+        // Placed by the window manager, as the application's is.
+        QWidget main;
+        main.resize(1280, 800);
+        main.setWindowTitle(u"Pelmora"_qs);
+        main.show();
+        QTRY_VERIFY(managed(main));
+        // Moved by the user to where the window manager would not put it.
+        QTRY_VERIFY(m_probe.frame(idOf(main)).isValid());
+        const QRect placed = m_probe.frame(idOf(main));
+        m_probe.moveFrame(idOf(main), {400, 60});
+        QRect frame;
+        QTRY_VERIFY((frame = m_probe.frame(idOf(main))) != placed);
+        QTRY_COMPARE(main.geometry(), frame);
+        for (int round = 0; round < 2; ++round) {
+            m_layer->live().start();
+            QTRY_VERIFY(!m_probe.viewable(idOf(main)));
+            m_layer->live().stop(false);
+            QTRY_VERIFY(m_probe.viewable(idOf(main)));
+            QTRY_COMPARE(m_probe.frame(idOf(main)), frame);
+        }
+    }
 };
 
 int main(int argc, char **argv)
