@@ -76,7 +76,9 @@ Application::Application(WeatherModel &model, StoredSettings &settings, const La
     if (!launch.atLogin)
         m_launchOpening->start();
 
-    handleUrls(launch.urls);
+    // On the first turn of the event loop: the program installs the desktop layer, which
+    // commands such as "fullscreen" reach, once this object exists.
+    QTimer::singleShot(0, this, [this, urls = launch.urls] { handleUrls(urls); });
 }
 
 Application::~Application()

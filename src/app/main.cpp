@@ -1,5 +1,7 @@
 #include "Application.h"
 #include "SingleInstance.h"
+#include "WindowActions.h"
+#include "desktop/SessionDesktopLayer.h"
 #include "model/StoredSettings.h"
 #include "model/WeatherModel.h"
 
@@ -27,6 +29,15 @@ int main(int argc, char **argv)
     }
 
     Application application(WeatherModel::shared(), StoredSettings::shared(), launch);
+    // Before the launch task, which shows the overlays, and the URLs of the arguments run.
+    const WindowActions &actions = application.actions();
+    DesktopLayer::install(std::make_unique<SessionDesktopLayer>(
+        WeatherModel::shared(),
+        DesktopActions{actions.openMainWindow(), actions.openSettings(), actions.anotherWallpaper(),
+                       actions.fullScreen(), actions.wallpaperOnly(), actions.wallpaperOff()}));
     application.listenTo(instance);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Its windows go before the application object does.
+    DesktopLayer::install(nullptr);
+    return status;
 }

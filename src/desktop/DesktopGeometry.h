@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include <optional>
 
 // Positions the windows of the desktop layer share, in the desktop's coordinates (y down, like
@@ -11,4 +13,7 @@ struct DesktopGeometry
     std::optional<int> markTop;
     // The top edge of the info bar's brand icon.
     std::optional<int> infoBarIconTop;
+    // The info-bar window of the primary screen, from the latest rebuild of the overlays that made
+    // one there; kept when later rebuilds make none. Every info bar places its icon's top from it.
+    std::optional<QRect> mainInfoBarRect;
 };

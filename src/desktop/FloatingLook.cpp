@@ -3,6 +3,8 @@
 #include "FloatingLookWindow.h"
 #include "LookWindowPlacement.h"
 #include "model/WeatherModel.h"
+#include "platform/Platform.h"
+#include "platform/WindowSystem.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -45,9 +47,13 @@ void FloatingLook::open(bool bar)
     window->adjustSize();
     const StoredSettings &settings = m_model.settings();
     const int viewMode = settings.value(Keys::wallpaperMode) ? 2 : settings.value(Keys::simpleView) ? 1 : 0;
-    window->move(LookWindowPlacement::topLeft(screen->availableGeometry(), window->size(), bar, viewMode, m_geometry));
+    WindowSystem &windows = Platform::windowSystem();
+    window->move(LookWindowPlacement::topLeft(windows.workArea(*screen), window->size(), bar, viewMode, m_geometry));
     m_window = window;
+    // Among the desktop's overlays, above the bars and marks shown before it.
+    windows.setKind(window->winId(), WindowSystem::Kind::Overlay);
     window->show();
+    windows.raise(window->winId());
 }
 
 void FloatingLook::close()

@@ -1,10 +1,14 @@
 #include "FloatingLookWindow.h"
 
+#include "platform/Platform.h"
+#include "platform/WindowSystem.h"
 #include "views/LookPanel.h"
 
 #include <QBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,7 +23,10 @@ FloatingLookWindow::FloatingLookWindow(WeatherModel &model, std::function<void()
 {
     setObjectName(QStringLiteral("lookWindow"));
     setWindowTitle(QStringLiteral("Look"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Round corners need a compositor; without one the window stays a plain dark rectangle.
+    m_translucent = Platform::windowSystem().compositing();
+    if (m_translucent)
+        setAttribute(Qt::WA_TranslucentBackground);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -30,12 +37,14 @@ void FloatingLookWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = m_translucent ? cornerRadius : 0;
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(shape, QColor::fromRgbF(0.05f, 0.06f, 0.08f));
     // The rim lies inside the edge.
     QPainterPath rim;
-    rim.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
+    rim.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), std::max(radius - 0.5, 0.0),
+                       std::max(radius - 0.5, 0.0));
     painter.setPen(QPen(QColor::fromRgbF(0.32f, 0.32f, 0.32f), 1));
     painter.drawPath(rim);
 }

@@ -24,4 +24,5 @@ protected:
 
 private:
     LookPanel *m_panel;
+    bool m_translucent = false;
 };

@@ -42,6 +42,11 @@ public:
     // The Wallpaper view mode; it also puts the picture on the desktop unless the live desktop is on.
     virtual void enterWallpaperMode() {}
 
+    // The overlays' own choices: the info bar or the corner mark, or nothing but the shade.
+    virtual void showInfoBar() {}
+    virtual void hideInfoBar() {}
+    virtual void hideCornerMark() {}
+
     static DesktopLayer &current();
     static void install(std::unique_ptr<DesktopLayer> layer);
 };

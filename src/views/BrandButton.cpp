@@ -43,11 +43,17 @@ QSize BrandButton::sizeHint() const
     return QSize(side, side);
 }
 
+void BrandButton::setOutlineOnly(bool outlineOnly)
+{
+    m_outlineOnly = outlineOnly;
+    update();
+}
+
 void BrandButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setOpacity(LayerOpacity::of(this));
-    SubtleBrandIcon::paint(painter, QRectF(0, 0, side, side), false, m_model.isLightLook());
+    SubtleBrandIcon::paint(painter, QRectF(0, 0, side, side), m_outlineOnly, m_model.isLightLook());
 }
 
 bool BrandButton::event(QEvent *event)

@@ -22,6 +22,8 @@ public:
     ~BrandButton() override;
 
     QSize sizeHint() const override;
+    // Only the mark's rim and glyph over a faint fill, as on the desktop's bars.
+    void setOutlineOnly(bool outlineOnly);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,4 +39,5 @@ private:
     FrameReport m_onMark;
     std::optional<QRect> m_reported;
     bool m_reportQueued = false;
+    bool m_outlineOnly = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -69,10 +70,16 @@ void writeJpeg(const QString &path, const QColor &colour)
     QVERIFY(image.save(path, "JPEG", 95));
 }
 
-bool processRuns(const QString &program)
+// Whether a process of `program` runs with `home` as its home; other tests may run the same
+// program meanwhile, each in a home of its own.
+bool processRuns(const QString &program, const QString &home)
 {
+    const QByteArray homeEntry = "HOME=" + home.toLocal8Bit();
     for (const QString &pid : QDir(u"/proc"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (QFileInfo(u"/proc/%1/exe"_qs.arg(pid)).symLinkTarget() == program)
+        if (QFileInfo(u"/proc/%1/exe"_qs.arg(pid)).symLinkTarget() != program)
+            continue;
+        QFile environ(u"/proc/%1/environ"_qs.arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(homeEntry))
             return true;
     }
     return false;
@@ -232,7 +239,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(pelmora.state() == QProcess::NotRunning, 20000);
         QCOMPARE(pelmora.exitStatus(), QProcess::NormalExit);
         QCOMPARE(pelmora.exitCode(), 0);
-        QVERIFY(!processRuns(QStringLiteral(PELMORA_PROGRAM)));
+        QVERIFY(!processRuns(QStringLiteral(PELMORA_PROGRAM), home.path()));
     }
 };
 

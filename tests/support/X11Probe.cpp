@@ -170,6 +170,26 @@ void X11Probe::click(QPoint position, quint8 button)
     sync();
 }
 
+void X11Probe::moveFrame(xcb_window_t window, QPoint topLeft)
+{
+    // _NET_MOVERESIZE_WINDOW from a pager: north-west gravity, x and y given.
+    constexpr uint32_t northWest = 1;
+    constexpr uint32_t xAndY = (1 << 8) | (1 << 9);
+    constexpr uint32_t fromPager = 2 << 12;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("_NET_MOVERESIZE_WINDOW");
+    message.data.data32[0] = northWest | xAndY | fromPager;
+    message.data.data32[1] = uint32_t(topLeft.x());
+    message.data.data32[2] = uint32_t(topLeft.y());
+    xcb_send_event(m_connection, false, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    sync();
+}
+
 std::optional<xcb_window_t> X11Probe::clientNamed(const QByteArray &title)
 {
     auto list = owned(xcb_get_property_reply(

@@ -46,6 +46,9 @@ public:
 
     // Moves the pointer to `position` (root pixels) and clicks a button there (1 left, 3 right).
     void click(QPoint position, quint8 button = 1);
+    // Asks the window manager to move a window's frame to `topLeft` (root pixels), as the user
+    // dragging it would.
+    void moveFrame(xcb_window_t window, QPoint topLeft);
 
     // The managed window with this title (_NET_WM_NAME), if any.
     std::optional<xcb_window_t> clientNamed(const QByteArray &title);

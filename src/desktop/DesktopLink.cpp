@@ -1,0 +1,176 @@
+#include "DesktopLink.h"
+
+#include "CornerLogo.h"
+#include "DesktopGeometry.h"
+#include "DockShade.h"
+#include "FloatingLook.h"
+#include "InfoBar.h"
+#include "LayerScreens.h"
+#include "LayerWindow.h"
+#include "LiveDesktop.h"
+#include "model/WeatherModel.h"
+#include "platform/Platform.h"
+
+DesktopLink::DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &look, DesktopGeometry &geometry,
+                         const DesktopActions &actions, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_live(live)
+    , m_look(look)
+    , m_geometry(geometry)
+    , m_actions(actions)
+{
+    connect(&live, &LiveDesktop::isOnChanged, this, [this](bool on) {
+        if (on)
+            hideAll();
+        else
+            show();
+    });
+}
+
+DesktopLink::~DesktopLink()
+{
+    for (const QPointer<LayerWindow> &window : std::as_const(m_windows))
+        delete window;
+}
+
+void DesktopLink::show()
+{
+    hideAll();
+    WindowSystem &windows = Platform::windowSystem();
+    if (windows.layerAvailable()) {
+        OverlayPlan::Settings settings = OverlayPlan::Settings::read(m_model.settings());
+        settings.liveDesktopOn = m_live.isOn();
+        settings.compositing = windows.compositing();
+        const OverlayPlan plan = OverlayPlan::make(LayerScreens::current(), settings);
+        if (plan.mainInfoBarRect)
+            m_geometry.mainInfoBarRect = plan.mainInfoBarRect;
+        for (const OverlayPlan::Window &planned : plan.windows) {
+            LayerWindow *window = build(planned);
+            m_windows.append(window);
+            window->present();
+        }
+    }
+    Q_EMIT shown();
+}
+
+LayerWindow *DesktopLink::build(const OverlayPlan::Window &planned)
+{
+    LayerWindow *window = nullptr;
+    switch (planned.kind) {
+    case OverlayPlan::Kind::DockShade:
+        window = new LayerWindow(WindowSystem::Kind::Overlay, LayerWindow::Clicks::PassThrough, planned.rect,
+                                 new DockShade(planned.edge));
+        window->setObjectName(QStringLiteral("dockShadeWindow"));
+        break;
+    case OverlayPlan::Kind::InfoBar: {
+        auto *bar = new InfoBar(planned.dockInset, m_model, m_look, m_geometry, m_actions);
+        window = new LayerWindow(WindowSystem::Kind::Overlay, LayerWindow::Clicks::Taken, planned.rect, bar);
+        // The desktop's icons under the rest of the bar stay within reach.
+        window->takeClicksOn(bar->controls());
+        window->setObjectName(QStringLiteral("infoBarWindow"));
+        break;
+    }
+    case OverlayPlan::Kind::CornerMark:
+        window = new LayerWindow(WindowSystem::Kind::Overlay, LayerWindow::Clicks::Taken, planned.rect,
+                                 new CornerLogo(m_model, m_actions));
+        window->setObjectName(QStringLiteral("cornerMarkWindow"));
+        break;
+    }
+    return window;
+}
+
+void DesktopLink::hideAll()
+{
+    m_look.close();
+    for (const QPointer<LayerWindow> &window : std::as_const(m_windows)) {
+        if (!window)
+            continue;
+        window->hide();
+        // A menu of the window may be what asked for this.
+        window->deleteLater();
+    }
+    m_windows.clear();
+}
+
+QList<LayerWindow *> DesktopLink::windows() const
+{
+    QList<LayerWindow *> windows;
+    for (const QPointer<LayerWindow> &window : m_windows) {
+        if (window)
+            windows.append(window);
+    }
+    return windows;
+}
+
+void DesktopLink::showInfoBar()
+{
+    StoredSettings &settings = m_model.settings();
+    settings.setValue(Keys::infoBarHidden, false);
+    settings.setValue(Keys::wallpaperPillHidden, false);
+    show();
+}
+
+void DesktopLink::hideInfoBar()
+{
+    m_model.settings().setValue(Keys::infoBarHidden, true);
+    show();
+}
+
+void DesktopLink::hideCornerMark()
+{
+    m_model.settings().setValue(Keys::wallpaperPillHidden, true);
+    show();
+}
+
+void DesktopLink::setViewMode(int mode)
+{
+    if (mode == 2) {
+        enterWallpaperMode();
+        return;
+    }
+    StoredSettings &settings = m_model.settings();
+    settings.setValue(Keys::wallpaperMode, false);
+    settings.setValue(Keys::simpleView, mode == 1);
+    if (settings.value(Keys::infoBarHidden)) {
+        if (m_model.wallpaperActive()) {
+            settings.setValue(Keys::infoBarHidden, false);
+            settings.setValue(Keys::wallpaperPillHidden, false);
+            show();
+        } else {
+            settings.setValue(Keys::infoBarHidden, false);
+        }
+    } else if (m_model.wallpaperActive() && !m_live.isOn()) {
+        show();
+    }
+}
+
+void DesktopLink::enterWallpaperMode()
+{
+    StoredSettings &settings = m_model.settings();
+    if (m_live.isOn()) {
+        // The live desktop stays; only its views change.
+        settings.setValue(Keys::wallpaperMode, true);
+        return;
+    }
+    // While the picture is not on the desktop yet, the overlays come once it is.
+    m_model.setWallpaper();
+    settings.setValue(Keys::wallpaperMode, true);
+    settings.setValue(Keys::wallpaperPillHidden, false);
+    settings.setValue(Keys::infoBarHidden, true);
+    show();
+}
+
+void DesktopLink::wallpaperOnly()
+{
+    m_live.stop(true);
+    QWidget *main = LiveDesktop::findMainWindow();
+    if (main && main->isVisible())
+        m_live.hideMainWindow(main);
+    m_model.setWallpaper();
+    StoredSettings &settings = m_model.settings();
+    settings.setValue(Keys::wallpaperMode, true);
+    settings.setValue(Keys::wallpaperPillHidden, false);
+    settings.setValue(Keys::infoBarHidden, true);
+    show();
+}

@@ -1,0 +1,22 @@
+#include "LayerScreens.h"
+
+#include "platform/Platform.h"
+#include "platform/WindowSystem.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace LayerScreens {
+
+QList<OverlayPlan::Screen> current()
+{
+    const WindowSystem &windows = Platform::windowSystem();
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    QList<OverlayPlan::Screen> screens;
+    const auto all = QGuiApplication::screens();
+    for (const QScreen *screen : all)
+        screens.append({windows.area(*screen), screen == primary});
+    return screens;
+}
+
+} // namespace LayerScreens

@@ -1,0 +1,79 @@
+#include "LayerWindow.h"
+
+#include "ClickableControls.h"
+#include "display/Colors.h"
+#include "platform/Platform.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+
+namespace {
+
+Qt::WindowFlags flagsFor(WindowSystem::Kind kind, LayerWindow::Clicks clicks)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+    // Never Qt::Tool: window managers lift transients above their parents.
+    if (kind == WindowSystem::Kind::Overlay)
+        flags |= Qt::WindowStaysOnBottomHint;
+    if (clicks == LayerWindow::Clicks::PassThrough)
+        flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+    return flags;
+}
+
+} // namespace
+
+LayerWindow::LayerWindow(WindowSystem::Kind kind, Clicks clicks, const QRect &geometry, QWidget *view)
+    : QWidget(nullptr, flagsFor(kind, clicks))
+    , m_kind(kind)
+    , m_view(view)
+{
+    // The desktop appears without taking the keyboard from the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Desktop windows are drawn whole by their view; the others show the desktop around their
+    // content, where a compositor can blend them with it.
+    m_translucent = kind == WindowSystem::Kind::Overlay && Platform::windowSystem().compositing();
+    if (m_translucent)
+        setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view);
+    setGeometry(geometry);
+    if (clicks == Clicks::PassThrough)
+        Platform::windowSystem().setInputRegion(winId(), QRegion());
+}
+
+void LayerWindow::setGround(Ground ground)
+{
+    m_ground = std::move(ground);
+    update();
+}
+
+void LayerWindow::takeClicksOn(const QList<QWidget *> &controls)
+{
+    auto *clickable = new ClickableControls(*this, controls);
+    const WId id = winId();
+    Platform::windowSystem().setInputRegion(id, clickable->region());
+    connect(clickable, &ClickableControls::regionChanged, this,
+            [id](const QRegion &region) { Platform::windowSystem().setInputRegion(id, region); });
+}
+
+void LayerWindow::present()
+{
+    WindowSystem &windows = Platform::windowSystem();
+    const WId id = winId();
+    windows.setKind(id, m_kind);
+    show();
+    windows.raise(id);
+}
+
+void LayerWindow::paintEvent(QPaintEvent *)
+{
+    if (m_translucent || m_kind == WindowSystem::Kind::Desktop)
+        return;
+    QPainter painter(this);
+    if (m_ground)
+        m_ground(painter, geometry());
+    else
+        painter.fillRect(rect(), nightNavy());
+}

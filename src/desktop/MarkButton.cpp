@@ -1,0 +1,40 @@
+#include "MarkButton.h"
+
+#include "display/Colors.h"
+
+#include <QAction>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace {
+
+constexpr qreal cornerRadius = 9;
+
+} // namespace
+
+MarkButton::MarkButton(QAction *openMainWindow, QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("markButton"));
+    setToolTip(QStringLiteral("Open Pelmora"));
+    setAccessibleName(QStringLiteral("Open Pelmora"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    // It fills its window.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    const QPointer<QAction> open(openMainWindow);
+    connect(this, &QAbstractButton::clicked, this, [open] {
+        if (open)
+            open->trigger();
+    });
+}
+
+void MarkButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    painter.fillPath(shape, withOpacity(Qt::black, 0.06));
+}

@@ -1,0 +1,158 @@
+#include "WallpaperMenu.h"
+
+#include "MenuItems.h"
+#include "model/DesktopLayer.h"
+#include "model/WeatherModel.h"
+#include "views/CapsulePainting.h"
+#include "views/Fonts.h"
+#include "views/LayerOpacity.h"
+#include "views/Symbols.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr int paddingH = 12;
+constexpr int paddingV = 6;
+constexpr int spacing = 6;
+// The photo at the size of an 11-point semibold glyph, the chevron of a 9-point bold one.
+constexpr int photoExtent = 12;
+constexpr int chevronExtent = 9;
+
+QFont labelFont()
+{
+    return digitFont(15, QFont::Bold);
+}
+
+} // namespace
+
+WallpaperMenu::WallpaperMenu(bool fullScreen, WeatherModel &model, StoredSettings &settings,
+                             const DesktopActions &actions, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_model(model)
+    , m_settings(settings)
+    , m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("wallpaperMenu"));
+    setText(QStringLiteral("Wallpaper"));
+    setFont(labelFont());
+    setAccessibleName(QStringLiteral("Wallpaper"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    m_menu->setObjectName(QStringLiteral("wallpaperMenuItems"));
+    // Its dividers stand for the groups even where a group has no item here.
+    m_menu->setSeparatorsCollapsible(false);
+
+    MenuItems::add(*m_menu, QStringLiteral("Settings…"), QStringLiteral("settingsItem"), actions.openSettings, true);
+    MenuItems::add(*m_menu, QStringLiteral("Open the Pelmora window"), QStringLiteral("openWindowItem"),
+                   actions.openMainWindow, true);
+    m_menu->addSeparator();
+    auto *view = new QActionGroup(m_menu);
+    view->setObjectName(QStringLiteral("viewPicker"));
+    const auto option = [&](const QString &text, const QString &name, int mode) {
+        QAction *item = m_menu->addAction(text);
+        item->setObjectName(name);
+        item->setCheckable(true);
+        item->setActionGroup(view);
+        connect(item, &QAction::triggered, this,
+                [mode] { MenuItems::later([mode] { DesktopLayer::current().setViewMode(mode); }); });
+        return item;
+    };
+    m_complete = option(QStringLiteral("Complete: weather, time and clocks"), QStringLiteral("completeItem"), 0);
+    m_simple = option(QStringLiteral("Simple: just the picture"), QStringLiteral("simpleItem"), 1);
+    MenuItems::add(*m_menu, QStringLiteral("Wallpaper only"), QStringLiteral("wallpaperOnlyItem"), actions.wallpaperOnly,
+                   true);
+    m_menu->addSeparator();
+    if (!fullScreen) {
+        QAction *hide = m_menu->addAction(QStringLiteral("Hide the info bar"));
+        hide->setObjectName(QStringLiteral("hideInfoBarItem"));
+        connect(hide, &QAction::triggered, this, [] { DesktopLayer::current().hideInfoBar(); });
+    }
+    m_menu->addSeparator();
+    MenuItems::add(*m_menu, QStringLiteral("Turn off Pelmora wallpaper"), QStringLiteral("wallpaperOffItem"),
+                   actions.wallpaperOff, false);
+
+    connect(this, &QAbstractButton::pressed, this, &WallpaperMenu::popUp);
+    connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
+        if (key == Keys::simpleView.name)
+            sync();
+        else if (key == Keys::textLook.name)
+            update();
+    });
+    connect(&model, &WeatherModel::brightnessChanged, this, qOverload<>(&QWidget::update));
+    sync();
+}
+
+void WallpaperMenu::sync()
+{
+    // The picker shows Complete or Simple, also in the Wallpaper mode.
+    (m_settings.value(Keys::simpleView) ? m_simple : m_complete)->setChecked(true);
+}
+
+void WallpaperMenu::popUp()
+{
+    // The menu opens upwards, away from the screen's lower edge where the button sits.
+    const QSize size = m_menu->sizeHint();
+    m_menu->popup(mapToGlobal(QPoint(0, -size.height())));
+    setDown(false);
+}
+
+QSize WallpaperMenu::sizeHint() const
+{
+    const QFontMetricsF metrics(labelFont());
+    const qreal width = photoExtent + spacing + metrics.horizontalAdvance(text()) + spacing + chevronExtent;
+    return QSize(int(std::ceil(width)) + 2 * paddingH, int(std::ceil(metrics.height())) + 2 * paddingV);
+}
+
+bool WallpaperMenu::hitButton(const QPoint &pos) const
+{
+    return CapsulePainting::capsule(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
+}
+
+void WallpaperMenu::enterEvent(QEnterEvent *event)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void WallpaperMenu::leaveEvent(QEvent *event)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void WallpaperMenu::paintEvent(QPaintEvent *)
+{
+    const bool light = m_model.isLightLook();
+    const QRectF bounds(rect());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(LayerOpacity::of(this));
+    CapsulePainting::paintBackground(painter, this, bounds, light, m_hover);
+    CapsulePainting::paintRim(painter, bounds, light);
+
+    const QColor colour = CapsulePainting::foreground(light);
+    const qreal ratio = devicePixelRatioF();
+    const QFontMetricsF metrics(labelFont());
+    const qreal textWidth = metrics.horizontalAdvance(text());
+    qreal x = (bounds.width() - (photoExtent + spacing + textWidth + spacing + chevronExtent)) / 2;
+    painter.drawPixmap(QPointF(x, (bounds.height() - photoExtent) / 2),
+                       Symbols::pixmap(QStringLiteral("photo.on.rectangle"), photoExtent, colour, ratio));
+    x += photoExtent + spacing;
+    painter.setFont(labelFont());
+    painter.setPen(colour);
+    painter.drawText(QRectF(x, 0, textWidth + 1, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    x += textWidth + spacing;
+    painter.drawPixmap(QPointF(x, (bounds.height() - chevronExtent) / 2),
+                       Symbols::pixmap(QStringLiteral("chevron.up"), chevronExtent, colour, ratio));
+}

@@ -1,0 +1,279 @@
+#include "UiFixture.h"
+#include "X11Probe.h"
+#include "XTestClient.h"
+#include "desktop/DesktopLink.h"
+#include "desktop/InfoBar.h"
+#include "desktop/LayerWindow.h"
+#include "desktop/LiveDesktop.h"
+#include "desktop/SessionDesktopLayer.h"
+#include "model/WeatherModel.h"
+#include "platform/Platform.h"
+#include "platform/x11/X11WindowSystem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
+#include <QScreen>
+
+namespace {
+
+// A window that counts the presses it gets.
+class Target : public QWidget
+{
+public:
+    explicit Target(const QRect &geometry, Qt::WindowFlags flags = {})
+        : QWidget(nullptr, flags)
+    {
+        setGeometry(geometry);
+    }
+
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+xcb_window_t idOf(const QWidget &window)
+{
+    return xcb_window_t(window.winId());
+}
+
+QRegion regionOf(const QList<QRect> &rectangles)
+{
+    QRegion region;
+    for (const QRect &rectangle : rectangles)
+        region += rectangle;
+    return region;
+}
+
+const QScreen &screenNamed(const QString &name)
+{
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        if (screen->name() == name)
+            return *screen;
+    }
+    qFatal("no screen %s", qPrintable(name));
+}
+
+} // namespace
+
+// On the private X server of tests/run-under-x11 (monitors LEFT 1920 and RIGHT 1080 wide, side
+// by side, with openbox), with a panel along the bottom of LEFT that reserves 40 pixels; every
+// fact read back by a second X client.
+class TestDesktopLayerX11 : public QObject
+{
+    Q_OBJECT
+
+    X11Probe m_probe;
+    xcb_window_t m_panel = XCB_NONE;
+    std::unique_ptr<UiFixture> m_ui;
+    QAction m_openMainWindow;
+    SessionDesktopLayer *m_layer = nullptr;
+
+    bool managed(const QWidget &window)
+    {
+        return m_probe.stacking().contains(idOf(window)) && m_probe.viewable(idOf(window));
+    }
+
+    bool allManaged(const QList<LayerWindow *> &windows)
+    {
+        return std::all_of(windows.cbegin(), windows.cend(), [&](const LayerWindow *w) { return managed(*w); });
+    }
+
+    // Whether the windows are stacked in this order, bottom first.
+    bool stackedInOrder(const QList<const QWidget *> &windows)
+    {
+        const QList<xcb_window_t> stacking = m_probe.stacking();
+        qsizetype previous = -1;
+        for (const QWidget *window : windows) {
+            const qsizetype place = stacking.indexOf(idOf(*window));
+            if (place <= previous)
+                return false;
+            previous = place;
+        }
+        return true;
+    }
+
+    LayerWindow *onScreen(const QList<LayerWindow *> &windows, const QString &name, const QString &screen)
+    {
+        const QRect frame = screenNamed(screen).geometry();
+        for (LayerWindow *window : windows) {
+            if (window->objectName() == name && frame.contains(window->geometry().center()))
+                return window;
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X server");
+        QVERIFY(m_probe.connected());
+        QVERIFY(XTestClient().waitForWindowManager());
+        m_panel = m_probe.addPanel({0, 1040, 1920, 40}, {.bottom = 40, .bottomStartX = 0, .bottomEndX = 1919});
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_panel != XCB_NONE)
+            m_probe.removePanel(m_panel);
+    }
+
+    void init()
+    {
+        m_ui = std::make_unique<UiFixture>();
+        Platform::setWindowSystem(std::make_unique<X11WindowSystem>());
+        QVERIFY(Platform::windowSystem().layerAvailable());
+        auto layer = std::make_unique<SessionDesktopLayer>(m_ui->model(), DesktopActions{&m_openMainWindow});
+        m_layer = layer.get();
+        DesktopLayer::install(std::move(layer));
+    }
+
+    void cleanup()
+    {
+        DesktopLayer::install(std::make_unique<DesktopLayer>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_ui.reset();
+    }
+
+    void workAreaPerMonitor()
+    {
+        WindowSystem &windows = Platform::windowSystem();
+        QTRY_COMPARE(windows.workArea(screenNamed(u"LEFT"_qs)), QRect(0, 0, 1920, 1040));
+        QCOMPARE(windows.workArea(screenNamed(u"RIGHT"_qs)), QRect(1920, 0, 1080, 1080));
+    }
+
+    // Overlays lie below the ordinary windows and above the desktop's own; the info bar lets a
+    // click on its empty part through to the desktop beneath and takes one on its controls.
+    void overlaysOnTheDesktop()
+    {
+        QTRY_COMPARE(Platform::windowSystem().workArea(screenNamed(u"LEFT"_qs)), QRect(0, 0, 1920, 1040));
+        // The desktop's own window of icons, as a file manager shows it, and a window at work.
+        Target icons(QRect(0, 0, 1920, 1080), Qt::FramelessWindowHint);
+        // Qt keeps the type only once the native window exists.
+        icons.winId();
+        icons.setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
+        Target normal(QRect(1300, 100, 400, 300));
+        icons.show();
+        normal.show();
+        QTRY_VERIFY(managed(icons) && managed(normal));
+
+        m_ui->showPicture();
+        m_ui->settings().setValue(Keys::wallpaperActive, true);
+        m_layer->link().show();
+        const QList<LayerWindow *> overlays = m_layer->link().windows();
+        QCOMPARE(overlays.size(), 2);
+        QTRY_VERIFY(allManaged(overlays));
+        LayerWindow *bar = onScreen(overlays, u"infoBarWindow"_qs, u"LEFT"_qs);
+        QVERIFY(bar);
+        QCOMPARE(bar->geometry(), QRect(0, 830, 1920, 250));
+        QCOMPARE(onScreen(overlays, u"infoBarWindow"_qs, u"RIGHT"_qs)->geometry(), QRect(1920, 870, 1080, 210));
+        for (const LayerWindow *window : overlays) {
+            QVERIFY(!m_probe.windowTypes(idOf(*window)).contains("_NET_WM_WINDOW_TYPE_DESKTOP"));
+            const QList<QByteArray> states = m_probe.states(idOf(*window));
+            for (const char *state : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+                QVERIFY2(states.contains(state), states.join(' '));
+            QCOMPARE(m_probe.desktop(idOf(*window)), 0xFFFFFFFFu);
+        }
+        QTRY_VERIFY(stackedInOrder({&icons, bar, &normal}));
+
+        // Once openbox has given the bar's frame the bar's shape.
+        const QRegion controls = [&] {
+            QRegion region;
+            for (QWidget *control : static_cast<InfoBar *>(bar->view())->controls())
+                region += QRect(control->mapTo(bar, QPoint(0, 0)), control->size());
+            return region;
+        }();
+        QTRY_COMPARE(regionOf(m_probe.frameInputShape(idOf(*bar))), controls);
+        m_probe.click({1500, 900});
+        QTRY_COMPARE(icons.presses, 1);
+
+        auto *close = UiFixture::child<QWidget>(*bar, u"hideInfoBarButton"_qs);
+        m_probe.click(close->mapToGlobal(close->rect().center()));
+        QTRY_VERIFY(m_ui->settings().value(Keys::infoBarHidden));
+        QCOMPARE(icons.presses, 1);
+    }
+
+    // The live desktop's windows are desktop windows below everything, its bars above them and
+    // below the ordinary windows.
+    void liveDesktopStacking()
+    {
+        Target icons(QRect(0, 0, 1920, 1080), Qt::FramelessWindowHint);
+        // Qt keeps the type only once the native window exists.
+        icons.winId();
+        icons.setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
+        Target normal(QRect(300, 300, 400, 300));
+        icons.show();
+        normal.show();
+        QTRY_VERIFY(managed(icons) && managed(normal));
+        m_layer->live().start();
+        const QList<LayerWindow *> windows = m_layer->live().windows();
+        QCOMPARE(windows.size(), 4);
+        QTRY_VERIFY(allManaged(windows));
+
+        LayerWindow *leftDesktop = onScreen(windows, u"liveDesktopWindow"_qs, u"LEFT"_qs);
+        LayerWindow *rightDesktop = onScreen(windows, u"liveDesktopWindow"_qs, u"RIGHT"_qs);
+        LayerWindow *leftBar = onScreen(windows, u"liveButtonBar"_qs, u"LEFT"_qs);
+        LayerWindow *rightBar = onScreen(windows, u"liveButtonBar"_qs, u"RIGHT"_qs);
+        QVERIFY(leftDesktop && rightDesktop && leftBar && rightBar);
+        QCOMPARE(leftDesktop->geometry(), QRect(0, 0, 1920, 1080));
+        // Above the panel's strip.
+        QCOMPARE(leftBar->geometry(), QRect(44, 1040 - 18 - 52, 340, 52));
+        QCOMPARE(rightBar->geometry(), QRect(1964, 1080 - 18 - 52, 340, 52));
+        for (const LayerWindow *desktop : {leftDesktop, rightDesktop}) {
+            QCOMPARE(m_probe.windowTypes(idOf(*desktop)), QList<QByteArray>{"_NET_WM_WINDOW_TYPE_DESKTOP"});
+            QCOMPARE(m_probe.desktop(idOf(*desktop)), 0xFFFFFFFFu);
+            QTRY_VERIFY(m_probe.frameInputShape(idOf(*desktop)).isEmpty());
+        }
+        for (const LayerWindow *bar : {leftBar, rightBar})
+            QVERIFY(m_probe.states(idOf(*bar)).contains("_NET_WM_STATE_BELOW"));
+        // Over the desktop's icons, which still get the clicks.
+        QTRY_VERIFY(stackedInOrder({&icons, leftDesktop, leftBar, &normal}));
+        QTRY_VERIFY(stackedInOrder({rightDesktop, rightBar, &normal}));
+
+        // A click on the picture goes to the desktop's icons, wherever they lie.
+        m_probe.click({1000, 200});
+        QTRY_COMPARE(icons.presses, 1);
+        m_layer->live().stop(false);
+        QTRY_VERIFY(!m_probe.stacking().contains(idOf(*leftDesktop)));
+    }
+
+    // The main window goes while the live desktop is on and comes back where it was, where the
+    // window manager would place the window it maps again elsewhere.
+    void mainWindowBackInItsPlace()
+    {
+        // Placed by the window manager, as the application's is.
+        QWidget main;
+        main.resize(1280, 800);
+        main.setWindowTitle(u"Pelmora"_qs);
+        main.show();
+        QTRY_VERIFY(managed(main));
+        // Moved by the user to where the window manager would not put it.
+        QTRY_VERIFY(m_probe.frame(idOf(main)).isValid());
+        const QRect placed = m_probe.frame(idOf(main));
+        m_probe.moveFrame(idOf(main), {400, 60});
+        QRect frame;
+        QTRY_VERIFY((frame = m_probe.frame(idOf(main))) != placed);
+        QTRY_COMPARE(main.geometry(), frame);
+        for (int round = 0; round < 2; ++round) {
+            m_layer->live().start();
+            QTRY_VERIFY(!m_probe.viewable(idOf(main)));
+            m_layer->live().stop(false);
+            QTRY_VERIFY(m_probe.viewable(idOf(main)));
+            QTRY_COMPARE(m_probe.frame(idOf(main)), frame);
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    prepareTestEnvironment();
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    TestDesktopLayerX11 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_DesktopLayerX11.moc"
