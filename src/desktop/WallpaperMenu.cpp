@@ -4,8 +4,6 @@
 #include "model/DesktopLayer.h"
 #include "model/WeatherModel.h"
 #include "views/CapsulePainting.h"
-#include "views/Fonts.h"
-#include "views/LayerOpacity.h"
 #include "views/Symbols.h"
 
 #include <QAction>
@@ -14,38 +12,25 @@
 #include <QMenu>
 #include <QPainter>
 
-#include <cmath>
-
 namespace {
 
-constexpr int paddingH = 12;
-constexpr int paddingV = 6;
-constexpr int spacing = 6;
 // The photo at the size of an 11-point semibold glyph, the chevron of a 9-point bold one.
 constexpr int photoExtent = 12;
 constexpr int chevronExtent = 9;
-
-QFont labelFont()
-{
-    return digitFont(15, QFont::Bold);
-}
 
 } // namespace
 
 WallpaperMenu::WallpaperMenu(bool fullScreen, WeatherModel &model, StoredSettings &settings,
                              const DesktopActions &actions, QWidget *parent)
-    : QAbstractButton(parent)
+    : CapsuleButton(parent)
     , m_model(model)
     , m_settings(settings)
     , m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("wallpaperMenu"));
     setText(QStringLiteral("Wallpaper"));
-    setFont(labelFont());
     setAccessibleName(QStringLiteral("Wallpaper"));
-    setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     m_menu->setObjectName(QStringLiteral("wallpaperMenuItems"));
     // Its dividers stand for the groups even where a group has no item here.
@@ -107,28 +92,8 @@ void WallpaperMenu::popUp()
 
 QSize WallpaperMenu::sizeHint() const
 {
-    const QFontMetricsF metrics(labelFont());
-    const qreal width = photoExtent + spacing + metrics.horizontalAdvance(text()) + spacing + chevronExtent;
-    return QSize(int(std::ceil(width)) + 2 * paddingH, int(std::ceil(metrics.height())) + 2 * paddingV);
-}
-
-bool WallpaperMenu::hitButton(const QPoint &pos) const
-{
-    return CapsulePainting::capsule(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
-}
-
-void WallpaperMenu::enterEvent(QEnterEvent *event)
-{
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void WallpaperMenu::leaveEvent(QEvent *event)
-{
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(event);
+    const qreal textWidth = QFontMetricsF(labelFont()).horizontalAdvance(text());
+    return sizeAround(photoExtent + spacing + textWidth + spacing + chevronExtent);
 }
 
 void WallpaperMenu::paintEvent(QPaintEvent *)
@@ -136,10 +101,7 @@ void WallpaperMenu::paintEvent(QPaintEvent *)
     const bool light = m_model.isLightLook();
     const QRectF bounds(rect());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(LayerOpacity::of(this));
-    CapsulePainting::paintBackground(painter, this, bounds, light, m_hover);
-    CapsulePainting::paintRim(painter, bounds, light);
+    paintCapsule(painter, light);
 
     const QColor colour = CapsulePainting::foreground(light);
     const qreal ratio = devicePixelRatioF();

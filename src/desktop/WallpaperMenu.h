@@ -2,7 +2,7 @@
 
 #include "DesktopActions.h"
 
-#include <QAbstractButton>
+#include "views/CapsuleButton.h"
 
 class QAction;
 class QMenu;
@@ -14,7 +14,7 @@ class WeatherModel;
 // info bar (not on the live desktop, `fullScreen`) and turning the wallpaper off. Items that open
 // windows or rebuild the desktop run once the menu has closed, on the next turn of the event
 // loop; hiding the bar and turning the wallpaper off run at once.
-class WallpaperMenu : public QAbstractButton
+class WallpaperMenu : public CapsuleButton
 {
     Q_OBJECT
 
@@ -25,13 +25,9 @@ public:
     QMenu *menu() const { return m_menu; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     void popUp();
@@ -42,5 +38,4 @@ private:
     QMenu *m_menu;
     QAction *m_complete;
     QAction *m_simple;
-    bool m_hover = false;
 };

@@ -1,8 +1,6 @@
 #include "LookButton.h"
 
 #include "CapsulePainting.h"
-#include "Fonts.h"
-#include "LayerOpacity.h"
 #include "Symbols.h"
 #include "desktop/FloatingLook.h"
 #include "model/WeatherModel.h"
@@ -10,35 +8,22 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include <cmath>
-
 namespace {
 
-constexpr int paddingH = 12;
-constexpr int paddingV = 6;
-constexpr int spacing = 6;
 // The symbol at the size of an 11-point semibold system glyph.
 constexpr int symbolExtent = 12;
-
-QFont labelFont()
-{
-    return digitFont(15, QFont::Bold);
-}
 
 } // namespace
 
 LookButton::LookButton(WeatherModel &model, QWidget *parent)
-    : QAbstractButton(parent)
+    : CapsuleButton(parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("lookButton"));
     setText(QStringLiteral("Look"));
-    setFont(labelFont());
     setToolTip(QStringLiteral("Color and shade"));
     setAccessibleName(QStringLiteral("Look"));
     setAccessibleDescription(QStringLiteral("Color and shade"));
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCheckable(true);
     connect(&model, &WeatherModel::settingsChanged, this, qOverload<>(&QWidget::update));
     connect(&model, &WeatherModel::brightnessChanged, this, qOverload<>(&QWidget::update));
@@ -58,28 +43,7 @@ LookButton::LookButton(WeatherModel &model, FloatingLook &floating, bool bar, QW
 
 QSize LookButton::sizeHint() const
 {
-    const QFontMetricsF metrics(labelFont());
-    const qreal width = symbolExtent + spacing + metrics.horizontalAdvance(text());
-    return QSize(int(std::ceil(width)) + 2 * paddingH, int(std::ceil(metrics.height())) + 2 * paddingV);
-}
-
-bool LookButton::hitButton(const QPoint &pos) const
-{
-    return CapsulePainting::capsule(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
-}
-
-void LookButton::enterEvent(QEnterEvent *event)
-{
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void LookButton::leaveEvent(QEvent *event)
-{
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(event);
+    return sizeAround(symbolExtent + spacing + QFontMetricsF(labelFont()).horizontalAdvance(text()));
 }
 
 void LookButton::paintEvent(QPaintEvent *)
@@ -87,10 +51,7 @@ void LookButton::paintEvent(QPaintEvent *)
     const bool light = m_model.isLightLook();
     const QRectF bounds(rect());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(LayerOpacity::of(this));
-    CapsulePainting::paintBackground(painter, this, bounds, light, m_hover);
-    CapsulePainting::paintRim(painter, bounds, light);
+    paintCapsule(painter, light);
 
     const QColor colour = CapsulePainting::foreground(light);
     const QFontMetricsF metrics(labelFont());

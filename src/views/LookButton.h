@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "CapsuleButton.h"
 
 class FloatingLook;
 class WeatherModel;
@@ -8,7 +8,7 @@ class WeatherModel;
 // The capsule "Look" button that opens the Look panel. In the main view it is checkable: checked
 // while its host shows the panel. On the desktop it opens the floating Look window, or closes it
 // when it is open.
-class LookButton : public QAbstractButton
+class LookButton : public CapsuleButton
 {
     Q_OBJECT
 
@@ -18,15 +18,10 @@ public:
     LookButton(WeatherModel &model, FloatingLook &floating, bool bar, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     WeatherModel &m_model;
-    bool m_hover = false;
 };
