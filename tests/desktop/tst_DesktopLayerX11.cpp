@@ -1,3 +1,4 @@
+#include "PressTarget.h"
 #include "UiFixture.h"
 #include "X11Probe.h"
 #include "XTestClient.h"
@@ -17,22 +18,6 @@
 
 namespace {
 
-// A window that counts the presses it gets.
-class Target : public QWidget
-{
-public:
-    explicit Target(const QRect &geometry, Qt::WindowFlags flags = {})
-        : QWidget(nullptr, flags)
-    {
-        setGeometry(geometry);
-    }
-
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent *) override { ++presses; }
-};
-
 xcb_window_t idOf(const QWidget &window)
 {
     return xcb_window_t(window.winId());
@@ -44,16 +29,6 @@ QRegion regionOf(const QList<QRect> &rectangles)
     for (const QRect &rectangle : rectangles)
         region += rectangle;
     return region;
-}
-
-const QScreen &screenNamed(const QString &name)
-{
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens) {
-        if (screen->name() == name)
-            return *screen;
-    }
-    qFatal("no screen %s", qPrintable(name));
 }
 
 } // namespace
@@ -71,28 +46,11 @@ class TestDesktopLayerX11 : public QObject
     QAction m_openMainWindow;
     SessionDesktopLayer *m_layer = nullptr;
 
-    bool managed(const QWidget &window)
-    {
-        return m_probe.stacking().contains(idOf(window)) && m_probe.viewable(idOf(window));
-    }
+    bool managed(const QWidget &window) { return m_probe.managed(idOf(window)); }
 
     bool allManaged(const QList<LayerWindow *> &windows)
     {
         return std::all_of(windows.cbegin(), windows.cend(), [&](const LayerWindow *w) { return managed(*w); });
-    }
-
-    // Whether the windows are stacked in this order, bottom first.
-    bool stackedInOrder(const QList<const QWidget *> &windows)
-    {
-        const QList<xcb_window_t> stacking = m_probe.stacking();
-        qsizetype previous = -1;
-        for (const QWidget *window : windows) {
-            const qsizetype place = stacking.indexOf(idOf(*window));
-            if (place <= previous)
-                return false;
-            previous = place;
-        }
-        return true;
     }
 
     LayerWindow *onScreen(const QList<LayerWindow *> &windows, const QString &name, const QString &screen)
@@ -151,11 +109,11 @@ private Q_SLOTS:
     {
         QTRY_COMPARE(Platform::windowSystem().workArea(screenNamed(u"LEFT"_qs)), QRect(0, 0, 1920, 1040));
         // The desktop's own window of icons, as a file manager shows it, and a window at work.
-        Target icons(QRect(0, 0, 1920, 1080), Qt::FramelessWindowHint);
+        PressTarget icons(QRect(0, 0, 1920, 1080), Qt::FramelessWindowHint);
         // Qt keeps the type only once the native window exists.
         icons.winId();
         icons.setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
-        Target normal(QRect(1300, 100, 400, 300));
+        PressTarget normal(QRect(1300, 100, 400, 300));
         icons.show();
         normal.show();
         QTRY_VERIFY(managed(icons) && managed(normal));
@@ -177,7 +135,7 @@ private Q_SLOTS:
                 QVERIFY2(states.contains(state), states.join(' '));
             QCOMPARE(m_probe.desktop(idOf(*window)), 0xFFFFFFFFu);
         }
-        QTRY_VERIFY(stackedInOrder({&icons, bar, &normal}));
+        QTRY_VERIFY(m_probe.stackedInOrder({idOf(icons), idOf(*bar), idOf(normal)}));
 
         // Once openbox has given the bar's frame the bar's shape.
         const QRegion controls = [&] {
@@ -200,11 +158,11 @@ private Q_SLOTS:
     // below the ordinary windows.
     void liveDesktopStacking()
     {
-        Target icons(QRect(0, 0, 1920, 1080), Qt::FramelessWindowHint);
+        PressTarget icons(QRect(0, 0, 1920, 1080), Qt::FramelessWindowHint);
         // Qt keeps the type only once the native window exists.
         icons.winId();
         icons.setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
-        Target normal(QRect(300, 300, 400, 300));
+        PressTarget normal(QRect(300, 300, 400, 300));
         icons.show();
         normal.show();
         QTRY_VERIFY(managed(icons) && managed(normal));
@@ -230,8 +188,8 @@ private Q_SLOTS:
         for (const LayerWindow *bar : {leftBar, rightBar})
             QVERIFY(m_probe.states(idOf(*bar)).contains("_NET_WM_STATE_BELOW"));
         // Over the desktop's icons, which still get the clicks.
-        QTRY_VERIFY(stackedInOrder({&icons, leftDesktop, leftBar, &normal}));
-        QTRY_VERIFY(stackedInOrder({rightDesktop, rightBar, &normal}));
+        QTRY_VERIFY(m_probe.stackedInOrder({idOf(icons), idOf(*leftDesktop), idOf(*leftBar), idOf(normal)}));
+        QTRY_VERIFY(m_probe.stackedInOrder({idOf(*rightDesktop), idOf(*rightBar), idOf(normal)}));
 
         // A click on the picture goes to the desktop's icons, wherever they lie.
         m_probe.click({1000, 200});

@@ -1,3 +1,4 @@
+#include "PressTarget.h"
 #include "TestSupport.h"
 #include "X11Probe.h"
 #include "platform/WindowSystem.h"
@@ -17,33 +18,7 @@ namespace {
 
 using Kind = WindowSystem::Kind;
 
-// A borderless window that counts the presses it gets.
-class Target : public QWidget
-{
-public:
-    Target(const QRect &geometry, Qt::WindowFlags flags)
-        : QWidget(nullptr, Qt::FramelessWindowHint | flags)
-    {
-        setGeometry(geometry);
-    }
-
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent *) override { ++presses; }
-};
-
 xcb_window_t idOf(const QWidget &window) { return xcb_window_t(window.winId()); }
-
-const QScreen &screenNamed(const QString &name)
-{
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens) {
-        if (screen->name() == name)
-            return *screen;
-    }
-    qFatal("no screen %s", qPrintable(name));
-}
 
 } // namespace
 
@@ -57,10 +32,10 @@ class TestX11WindowSystem : public QObject
     X11Probe m_probe;
 
     // A window made as the desktop layer makes its windows: flags, winId(), kind, show().
-    std::unique_ptr<Target> window(const QRect &geometry, std::optional<Kind> kind)
+    std::unique_ptr<PressTarget> window(const QRect &geometry, std::optional<Kind> kind)
     {
-        auto target = std::make_unique<Target>(
-            geometry, kind == Kind::Overlay ? Qt::WindowStaysOnBottomHint : Qt::WindowFlags());
+        const Qt::WindowFlags layer = kind == Kind::Overlay ? Qt::WindowStaysOnBottomHint : Qt::WindowFlags();
+        auto target = std::make_unique<PressTarget>(geometry, Qt::FramelessWindowHint | layer);
         target->winId();
         if (kind)
             m_windows.setKind(target->winId(), *kind);
@@ -71,22 +46,7 @@ class TestX11WindowSystem : public QObject
     bool show(QWidget &window)
     {
         window.show();
-        return QTest::qWaitFor(
-            [&] { return m_probe.stacking().contains(idOf(window)) && m_probe.viewable(idOf(window)); });
-    }
-
-    // Whether the windows are stacked in this order, bottom first.
-    bool stackedInOrder(const QList<const QWidget *> &windows)
-    {
-        const QList<xcb_window_t> stacking = m_probe.stacking();
-        qsizetype previous = -1;
-        for (const QWidget *window : windows) {
-            const qsizetype place = stacking.indexOf(idOf(*window));
-            if (place <= previous)
-                return false;
-            previous = place;
-        }
-        return true;
+        return QTest::qWaitFor([&] { return m_probe.managed(idOf(window)); });
     }
 
 private Q_SLOTS:
@@ -122,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(!m_probe.states(idOf(*desktop)).contains("_NET_WM_STATE_BELOW"));
         QVERIFY(m_probe.inputShape(idOf(*desktop)).isEmpty());
         QCOMPARE(m_probe.inputShape(idOf(*overlay)), QList<QRect>{QRect(0, 0, 1920, 280)});
-        QVERIFY(stackedInOrder({desktop.get(), overlay.get(), normal.get()}));
+        QVERIFY(m_probe.stackedInOrder({idOf(*desktop), idOf(*overlay), idOf(*normal)}));
     }
 
     void raiseOrdersInsideItsLayer()
@@ -133,10 +93,10 @@ private Q_SLOTS:
         QVERIFY(show(*normal));
         QVERIFY(show(*first));
         QVERIFY(show(*second));
-        QTRY_VERIFY(stackedInOrder({first.get(), second.get(), normal.get()}));
+        QTRY_VERIFY(m_probe.stackedInOrder({idOf(*first), idOf(*second), idOf(*normal)}));
 
         m_windows.raise(first->winId());
-        QTRY_VERIFY(stackedInOrder({second.get(), first.get(), normal.get()}));
+        QTRY_VERIFY(m_probe.stackedInOrder({idOf(*second), idOf(*first), idOf(*normal)}));
     }
 
     void workAreaPerMonitorLeavesOutPanels()
@@ -178,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(show(*icons));
         QVERIFY(show(*live));
         QVERIFY(show(*bar));
-        QTRY_VERIFY(stackedInOrder({icons.get(), live.get(), bar.get()}));
+        QTRY_VERIFY(m_probe.stackedInOrder({idOf(*icons), idOf(*live), idOf(*bar)}));
         QCOMPARE(m_probe.inputShape(idOf(*bar)), QList<QRect>{controls});
         // openbox gives the frames the windows' shapes once it has taken them.
         QTRY_COMPARE(m_probe.frameInputShape(idOf(*bar)), QList<QRect>{controls});

@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <ctime>
@@ -86,6 +88,16 @@ void setLocalTimeZone(const char *zone)
 {
     qputenv("TZ", zone);
     tzset();
+}
+
+const QScreen &screenNamed(const QString &name)
+{
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        if (screen->name() == name)
+            return *screen;
+    }
+    qFatal("no screen %s", qPrintable(name));
 }
 
 QByteArray fixture(const QString &name)

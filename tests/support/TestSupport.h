@@ -9,6 +9,8 @@
 #include <exception>
 #include <optional>
 
+class QScreen;
+
 class FakeClock;
 class FakeFaceDetector;
 class FakeDesktopPictures;
@@ -46,6 +48,9 @@ void prepareTestEnvironment();
 
 // Sets the process's local time zone (an IANA name, or a POSIX TZ text).
 void setLocalTimeZone(const char *zone);
+
+// The application's screen with this name; the test stops when there is none.
+const QScreen &screenNamed(const QString &name);
 
 // The contents of a file in tests/fixtures.
 QByteArray fixture(const QString &name);

@@ -114,6 +114,24 @@ bool X11Probe::viewable(xcb_window_t window)
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+bool X11Probe::managed(xcb_window_t window)
+{
+    return stacking().contains(window) && viewable(window);
+}
+
+bool X11Probe::stackedInOrder(const QList<xcb_window_t> &windows)
+{
+    const QList<xcb_window_t> order = stacking();
+    qsizetype previous = -1;
+    for (xcb_window_t window : windows) {
+        const qsizetype place = order.indexOf(window);
+        if (place <= previous)
+            return false;
+        previous = place;
+    }
+    return true;
+}
+
 QList<QRect> X11Probe::inputShape(xcb_window_t window)
 {
     auto reply = owned(xcb_shape_get_rectangles_reply(

@@ -35,6 +35,10 @@ public:
     QList<xcb_window_t> stacking();
     // Whether the window and all its ancestors are mapped.
     bool viewable(xcb_window_t window);
+    // Whether the window manager has taken the window and shows it.
+    bool managed(xcb_window_t window);
+    // Whether the windows are stacked in this order, bottom first.
+    bool stackedInOrder(const QList<xcb_window_t> &windows);
     // The window's input shape, in its own device pixels.
     QList<QRect> inputShape(xcb_window_t window);
     // The input shape of the frame the window manager put the window in (its parent).
