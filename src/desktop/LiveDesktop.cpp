@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -28,6 +29,43 @@ QString frameKey(const QRect &frame)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
 }
+
+// Gives a window its place, anew even where it still reads the same: the window manager may
+// place a window it maps again elsewhere, and Qt sends no place equal to the one it holds.
+void place(QWidget &window, const QRect &geometry)
+{
+    window.setGeometry(geometry.translated(0, 1));
+    window.setGeometry(geometry);
+}
+
+// Gives a window shown again its place once more when the window manager has mapped it: a place
+// given before is measured against window borders the window manager may not have told yet.
+class PlaceWhenMapped : public QObject
+{
+public:
+    PlaceWhenMapped(QWidget &window, const QRect &geometry)
+        : QObject(window.windowHandle())
+        , m_window(&window)
+        , m_geometry(geometry)
+    {
+        window.windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            if (m_window)
+                place(*m_window, m_geometry);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QRect m_geometry;
+};
 
 // Where no compositor shows the desktop window through a window over it, that window paints
 // the part of the desktop window it covers.
@@ -193,10 +231,9 @@ void LiveDesktop::restoreMainWindow()
     if (window && window->windowTitle() == mainWindowTitle) {
         window->show();
         if (m_savedGeometry) {
-            // Given anew even where it still reads the same: the window manager may place the
-            // window it maps again elsewhere, and Qt sends no place equal to the one it holds.
-            window->setGeometry(m_savedGeometry->translated(0, 1));
-            window->setGeometry(*m_savedGeometry);
+            place(*window, *m_savedGeometry);
+            if (!window->windowHandle()->isExposed())
+                new PlaceWhenMapped(*window, *m_savedGeometry);
         }
     }
     m_hiddenMain = nullptr;

@@ -66,9 +66,18 @@ private Q_SLOTS:
         QTRY_VERIFY(icon.geometry().isValid() && icon.geometry().y() >= 1000);
         const QRect iconGeometry = icon.geometry();
 
+        // trayer may report the icon docked a moment before it maps the icon's window there, and
+        // a busy X server may lose a click on it: click until the icon asks for the panel.
         XTestClient pointer;
-        pointer.click(iconGeometry.center());
+        const auto clickIconUntilAsked = [&] {
+            for (int attempt = 0; attempt < 10 && requests.isEmpty(); ++attempt) {
+                pointer.click(iconGeometry.center());
+                requests.wait(1000);
+            }
+        };
+        clickIconUntilAsked();
         QTRY_VERIFY(popup.isVisible());
+        requests.clear();
         QVERIFY(QTest::qWaitForWindowExposed(&popup));
 
         QScreen *screen = QGuiApplication::screenAt(iconGeometry.center());
@@ -81,13 +90,14 @@ private Q_SLOTS:
         QVERIFY(popup.frameGeometry().bottom() < iconGeometry.top());
         QCOMPARE(popup.width(), MenuPanel::panelWidth);
 
-        // The click that closes the panel does not reach the icon: had it opened the panel again,
-        // the next click would close it, and the icon would have asked twice more.
+        // The click that closes the panel does not reach the icon: had it, the icon would have
+        // asked for the panel again.
         pointer.click(iconGeometry.center());
         QTRY_VERIFY(!popup.isVisible());
-        pointer.click(iconGeometry.center());
+        QVERIFY(requests.isEmpty());
+        clickIconUntilAsked();
         QTRY_VERIFY(popup.isVisible());
-        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.size(), 1);
 
         pointer.click({600, 300});
         QTRY_VERIFY(!popup.isVisible());

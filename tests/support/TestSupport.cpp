@@ -19,11 +19,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <ctime>
 
 Fakes installFakes()
 {
+    // Work a previous test left on the pool (a face detection, a wallpaper render) still uses the
+    // services about to be replaced.
+    QThreadPool::globalInstance()->waitForDone();
     auto settings = std::make_unique<MemorySettingsStore>();
     auto clock = std::make_unique<FakeClock>();
     auto location = std::make_unique<FakeLocationSource>();
