@@ -38,8 +38,10 @@ void place(QWidget &window, const QRect &geometry)
     window.setGeometry(geometry);
 }
 
-// Gives a window shown again its place once more when the window manager has mapped it: a place
-// given before is measured against window borders the window manager may not have told yet.
+// Gives a window shown again its place once more at its first exposure, when the window manager
+// has framed it: a place given before may be read against window borders it had not told yet.
+// A window never exposed in the first seconds is left where it is, so that a later exposure
+// never moves a window the user has moved meanwhile.
 class PlaceWhenMapped : public QObject
 {
 public:
@@ -49,11 +51,12 @@ public:
         , m_geometry(geometry)
     {
         window.windowHandle()->installEventFilter(this);
+        QTimer::singleShot(5000, this, &QObject::deleteLater);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+        if (event->type() == QEvent::Expose) {
             watched->removeEventFilter(this);
             if (m_window)
                 place(*m_window, m_geometry);
@@ -232,8 +235,7 @@ void LiveDesktop::restoreMainWindow()
         window->show();
         if (m_savedGeometry) {
             place(*window, *m_savedGeometry);
-            if (!window->windowHandle()->isExposed())
-                new PlaceWhenMapped(*window, *m_savedGeometry);
+            new PlaceWhenMapped(*window, *m_savedGeometry);
         }
     }
     m_hiddenMain = nullptr;

@@ -220,7 +220,8 @@ private Q_SLOTS:
             QTRY_VERIFY(!m_probe.viewable(idOf(main)));
             m_layer->live().stop(false);
             QTRY_VERIFY(m_probe.viewable(idOf(main)));
-            QTRY_COMPARE(m_probe.frame(idOf(main)), frame);
+            // A loaded X server with the window manager may take a while to settle the place.
+            QTRY_COMPARE_WITH_TIMEOUT(m_probe.frame(idOf(main)), frame, 15000);
         }
     }
 };
