@@ -5,6 +5,7 @@
 #include "pictures/ImageCache.h"
 #include "pictures/ImageLuminance.h"
 #include "pictures/InFlight.h"
+#include "pictures/MapLargeBlocks.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -14,6 +15,8 @@ PicturePipeline::PicturePipeline(const FocusOverrides &overrides, QObject *paren
     : QObject(parent)
     , m_overrides(overrides)
 {
+    // Each picture decoded, styled and dropped is some 27 MB: its pages go back when it goes.
+    mapLargeBlocksOnTheirOwn();
 }
 
 QCoro::Task<std::optional<PicturePipeline::Loaded>> PicturePipeline::load(Painting painting)
