@@ -43,8 +43,13 @@ QCoro::Task<std::optional<PicturePipeline::Loaded>> PicturePipeline::load(Painti
         if (!isNewest())
             co_return std::nullopt;
     }
-    if (!loaded.image.isNull())
-        loaded.brightness = imageLuminance(loaded.image);
+    if (!loaded.image.isNull()) {
+        // Measured on a worker: it reads every pixel of the full-size picture.
+        auto measure = [image = loaded.image] { return imageLuminance(image); };
+        loaded.brightness = co_await QtConcurrent::run(measure);
+        if (!isNewest())
+            co_return std::nullopt;
+    }
     co_return loaded;
 }
 
