@@ -70,6 +70,6 @@ QCoro::Task<std::optional<PicturePipeline::Styled>> PicturePipeline::style(Paint
 QCoro::Task<> PicturePipeline::prefetch(Painting painting)
 {
     const InFlight working(this, m_loading);
-    // Loading is enough: the image cache keeps it for its turn.
-    const QImage ignored = co_await loadImage(painting);
+    // In the image cache is enough: it is decoded at its turn.
+    co_await cacheImage(painting);
 }
