@@ -2,6 +2,7 @@
 
 #include "MemorySettingsStore.h"
 #include "model/StoredSettings.h"
+#include "pictures/MapLargeBlocks.h"
 #include "platform/HaarFaceDetector.h"
 #include "platform/Platform.h"
 #include "platform/SystemClock.h"
@@ -33,6 +34,9 @@ QImage painting(QColor from, QColor to)
 ServedSession::ServedSession()
     : fakes(installFakes())
 {
+    // The program maps large blocks on their own before its first picture; so does the benchmark
+    // before it paints its own, so that they leave no freed memory behind in the figures.
+    mapLargeBlocksOnTheirOwn();
     Platform::setClock(std::make_unique<SystemClock>());
     Platform::setFaceDetector(std::make_unique<HaarFaceDetector>());
 

@@ -4,6 +4,7 @@
 #include "model/DesktopLayer.h"
 #include "pictures/FaceFocus.h"
 #include "pictures/PictureChoice.h"
+#include "pictures/ReleaseOnWorker.h"
 #include "platform/Clock.h"
 #include "platform/Geocoder.h"
 #include "platform/LocationSource.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 const QString WeatherModel::findingYouStatus = QStringLiteral("Finding you…");
 const QString WeatherModel::loadFailedStatus = QStringLiteral("Couldn't load the weather. Trying again soon.");
@@ -238,23 +240,24 @@ void WeatherModel::setZoom(double zoom) { if (assign(m_zoom, zoom)) Q_EMIT zoomC
 void WeatherModel::setFocusIsCustom(bool custom) { if (assign(m_focusIsCustom, custom)) Q_EMIT focusIsCustomChanged(); }
 void WeatherModel::setStatus(const QString &status) { if (assign(m_status, status)) Q_EMIT statusChanged(); }
 
-// Images would compare pixel by pixel: every new image is announced.
+// Images would compare pixel by pixel: every new image is announced. A picture given way to is let
+// go on a worker, since freeing its pages is a stall of its own.
 void WeatherModel::setImage(const QImage &image)
 {
-    m_image = image;
+    releaseOnWorker(std::exchange(m_image, image));
     m_imagePainting = m_painting;
     Q_EMIT imageChanged();
 }
 
 void WeatherModel::setStyled(const QImage &styled)
 {
-    m_styled = styled;
+    releaseOnWorker(std::exchange(m_styled, styled));
     Q_EMIT styledChanged();
 }
 
 void WeatherModel::setShown(const std::optional<Shown> &shown)
 {
-    m_shown = shown;
+    releaseOnWorker(std::exchange(m_shown, shown));
     Q_EMIT shownChanged();
 }
 

@@ -8,6 +8,7 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
 #include <QtConcurrentRun>
@@ -108,22 +109,51 @@ QCoro::Task<QImage> readPhoto(QUrl url)
     co_return image;
 }
 
+QString cachePathOf(const Painting &painting)
+{
+    return paintingsCacheFolder() + u'/' + QString::number(painting.id) + QStringLiteral(".jpg");
+}
+
+// The body of a download that is a whole picture; none for a failure or an error page, even when
+// that happens to be an image, nor for a part of one.
+QCoro::Task<std::optional<QByteArray>> downloadPicture(QUrl url)
+{
+    const std::optional<HttpResponse> response = co_await download(url);
+    if (!response || response->status < 200 || response->status > 299 || !reachesItsEnd(response->body))
+        co_return std::nullopt;
+    co_return response->body;
+}
+
 QCoro::Task<QImage> loadCatalogWork(Painting painting)
 {
-    const QString cachePath = paintingsCacheFolder() + u'/' + QString::number(painting.id) + QStringLiteral(".jpg");
+    const QString cachePath = cachePathOf(painting);
     const QImage cached = co_await QtConcurrent::run(readCached, cachePath);
     if (!cached.isNull())
         co_return cached;
 
-    const std::optional<HttpResponse> response = co_await download(painting.url);
-    // An error page is no picture, even when it happens to be an image; nor is a part of one.
-    if (!response || response->status < 200 || response->status > 299 || !reachesItsEnd(response->body))
+    const std::optional<QByteArray> body = co_await downloadPicture(painting.url);
+    if (!body)
         co_return QImage();
-    const QImage image = co_await QtConcurrent::run(reduceAndCache, response->body, cachePath);
+    const QImage image = co_await QtConcurrent::run(reduceAndCache, *body, cachePath);
     co_return image;
 }
 
 } // namespace
+
+QCoro::Task<> cacheImage(Painting painting)
+{
+    if (painting.isPhoto)
+        co_return;
+    const QString cachePath = cachePathOf(painting);
+    if (QFileInfo::exists(cachePath))
+        co_return;
+    const std::optional<QByteArray> body = co_await downloadPicture(painting.url);
+    if (!body)
+        co_return;
+    // The reduced pixels die on the worker that made them.
+    auto store = [body = *body, cachePath] { reduceAndCache(body, cachePath); };
+    co_await QtConcurrent::run(store);
+}
 
 const QList<QByteArray> &photoFormats()
 {

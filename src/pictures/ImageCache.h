@@ -20,6 +20,10 @@ QString paintingsCacheFolder();
 // decoding and encoding run on worker threads.
 QCoro::Task<QImage> loadImage(Painting painting);
 
+// Downloads a catalog work into the cache when it is not there yet, without keeping its pixels;
+// nothing for the user's own photos. Main thread; the decoding and encoding run on worker threads.
+QCoro::Task<> cacheImage(Painting painting);
+
 // The formats a user's photo may be in, named as image readers and file extensions name them: of
 // jpg, jpeg, png, heic, tif and tiff, those that an installed image reader decodes.
 const QList<QByteArray> &photoFormats();

@@ -5,6 +5,7 @@
 #include "pictures/ImageCache.h"
 #include "pictures/ImageLuminance.h"
 #include "pictures/InFlight.h"
+#include "pictures/MapLargeBlocks.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -14,6 +15,8 @@ PicturePipeline::PicturePipeline(const FocusOverrides &overrides, QObject *paren
     : QObject(parent)
     , m_overrides(overrides)
 {
+    // Each picture decoded, styled and dropped is some 27 MB: its pages go back when it goes.
+    mapLargeBlocksOnTheirOwn();
 }
 
 QCoro::Task<std::optional<PicturePipeline::Loaded>> PicturePipeline::load(Painting painting)
@@ -40,8 +43,13 @@ QCoro::Task<std::optional<PicturePipeline::Loaded>> PicturePipeline::load(Painti
         if (!isNewest())
             co_return std::nullopt;
     }
-    if (!loaded.image.isNull())
-        loaded.brightness = imageLuminance(loaded.image);
+    if (!loaded.image.isNull()) {
+        // Measured on a worker: it reads every pixel of the full-size picture.
+        auto measure = [image = loaded.image] { return imageLuminance(image); };
+        loaded.brightness = co_await QtConcurrent::run(measure);
+        if (!isNewest())
+            co_return std::nullopt;
+    }
     co_return loaded;
 }
 
@@ -62,6 +70,6 @@ QCoro::Task<std::optional<PicturePipeline::Styled>> PicturePipeline::style(Paint
 QCoro::Task<> PicturePipeline::prefetch(Painting painting)
 {
     const InFlight working(this, m_loading);
-    // Loading is enough: the image cache keeps it for its turn.
-    const QImage ignored = co_await loadImage(painting);
+    // In the image cache is enough: it is decoded at its turn.
+    co_await cacheImage(painting);
 }

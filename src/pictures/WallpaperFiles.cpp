@@ -1,6 +1,7 @@
 #include "WallpaperFiles.h"
 
 #include "pictures/JpegFile.h"
+#include "pictures/MapLargeBlocks.h"
 #include "pictures/ReleaseOnWorker.h"
 #include "pictures/SpannedPicture.h"
 #include "platform/Clock.h"
@@ -213,17 +214,6 @@ QCoro::Task<> show(std::optional<Screen> screen, QString path)
         co_await removeFiles(untaken);
     }
     throw DesktopError("The desktop did not take the picture.");
-}
-
-// Pictures and bands are allocated and freed on worker threads, whose memory pools would keep
-// large blocks for later: blocks of a megabyte and more get pages of their own instead, which go
-// back as they are freed, and a pool gives back what is free at its end beyond a megabyte.
-void mapLargeBlocksOnTheirOwn()
-{
-#if defined(__GLIBC__)
-    static const bool set = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) && mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
-    Q_UNUSED(set);
-#endif
 }
 
 // The end of a set: the files of earlier sets go, and so does the memory the set's pictures

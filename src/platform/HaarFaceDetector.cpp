@@ -1,7 +1,6 @@
 #include "HaarFaceDetector.h"
 
 #include <QFileInfo>
-#include <QMutexLocker>
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
@@ -25,8 +24,6 @@ HaarFaceDetector::HaarFaceDetector(const QString &cascadePath)
     : m_cascadePath(cascadePath)
 {
 }
-
-HaarFaceDetector::~HaarFaceDetector() = default;
 
 QString HaarFaceDetector::defaultCascadePath()
 {
@@ -52,23 +49,16 @@ QList<DetectedFace> HaarFaceDetector::detect(const QImage &image)
 
     std::vector<cv::Rect> boxes;
     std::vector<int> reports;
-    {
-        QMutexLocker lock(&m_mutex);
-        try {
-            if (!m_loaded) {
-                m_loaded = true;
-                // Checked first: OpenCV reports a missing file on the terminal.
-                m_cascade = std::make_unique<cv::CascadeClassifier>();
-                if (!QFileInfo::exists(m_cascadePath) || !m_cascade->load(m_cascadePath.toStdString()))
-                    m_cascade.reset();
-            }
-            if (!m_cascade)
-                return {};
-            m_cascade->detectMultiScale(equalized, boxes, reports, 1.1, 1, 0, cv::Size(smallest, smallest));
-        } catch (const cv::Exception &) {
-            m_cascade.reset();
+    // Checked first: OpenCV reports a missing file on the terminal.
+    if (!QFileInfo::exists(m_cascadePath))
+        return {};
+    try {
+        cv::CascadeClassifier cascade;
+        if (!cascade.load(m_cascadePath.toStdString()))
             return {};
-        }
+        cascade.detectMultiScale(equalized, boxes, reports, 1.1, 1, 0, cv::Size(smallest, smallest));
+    } catch (const cv::Exception &) {
+        return {};
     }
 
     QList<DetectedFace> faces;

@@ -2,22 +2,15 @@
 
 #include "FaceDetector.h"
 
-#include <QMutex>
 #include <QString>
 
-#include <memory>
-
-namespace cv {
-class CascadeClassifier;
-}
-
 // Faces through OpenCV's Haar frontal-face cascade. A cascade file that cannot be loaded finds no
-// faces.
+// faces. Each detection loads the cascade anew (about 15 ms on its worker thread): a loaded cascade
+// keeps the buffers of its last image, some 20 MB for a picture, for as long as it lives.
 class HaarFaceDetector : public FaceDetector
 {
 public:
     explicit HaarFaceDetector(const QString &cascadePath = defaultCascadePath());
-    ~HaarFaceDetector() override;
 
     QList<DetectedFace> detect(const QImage &image) override;
 
@@ -25,8 +18,4 @@ public:
 
 private:
     QString m_cascadePath;
-    // The cascade keeps working buffers of its own: one detection at a time.
-    QMutex m_mutex;
-    std::unique_ptr<cv::CascadeClassifier> m_cascade;
-    bool m_loaded = false;
 };

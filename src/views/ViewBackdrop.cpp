@@ -2,6 +2,7 @@
 
 #include "display/Colors.h"
 #include "pictures/FocusFill.h"
+#include "pictures/ReleaseOnWorker.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -117,7 +119,7 @@ ViewBackdrop::ViewBackdrop(QWidget *view)
     m_fade.setEasingCurve(easeInOut());
     connect(&m_fade, &QVariantAnimation::valueChanged, this, &ViewBackdrop::changed);
     connect(&m_fade, &QVariantAnimation::finished, this, [this] {
-        m_previous.reset();
+        releaseOnWorker(std::exchange(m_previous, std::nullopt));
         Q_EMIT changed();
     });
 }
@@ -153,7 +155,7 @@ void ViewBackdrop::setPicture(const std::optional<Picture> &picture)
 {
     if (picture == m_picture)
         return;
-    m_picture = picture;
+    releaseOnWorker(std::exchange(m_picture, picture));
     if (picture)
         place(++m_placeGeneration, *picture, pixelSize());
     else {
@@ -198,13 +200,12 @@ void ViewBackdrop::placedReady(const std::optional<Placed> &placed)
 {
     const bool samePicture = placed && m_current && m_current->id == placed->id;
     if (samePicture) {
-        m_current = placed;
+        releaseOnWorker(std::exchange(m_current, placed));
     } else if (placed || m_current) {
         // A picture that comes, goes or gives way fades over the one drawn now.
         if (isFading())
             m_fade.stop();
-        m_previous = m_current;
-        m_current = placed;
+        releaseOnWorker(std::exchange(m_previous, std::exchange(m_current, placed)));
         m_fade.start();
     }
     startBlur();

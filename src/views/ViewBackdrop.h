@@ -20,7 +20,7 @@ class QWidget;
 // material" of the view's translucent shapes, one blurred, reduced copy of that scene. Placing a
 // picture and blurring run off the main thread, once per picture, placement, shade and view size;
 // painting only draws images that are ready. The shade is drawn off the main thread too, once per
-// size and strength. Main thread.
+// size and strength, and pictures given way to are freed on a worker. Main thread.
 class ViewBackdrop : public QObject
 {
     Q_OBJECT

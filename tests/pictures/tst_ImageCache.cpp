@@ -158,6 +158,22 @@ private Q_SLOTS:
         QCOMPARE(requestsFor(id), 1);
     }
 
+    // Caching ahead stores the reduced download once, as a load would, and asks for no work that
+    // is stored already; a failure stores nothing.
+    void cachingAheadStoresTheDownload()
+    {
+        m_server->reply(QStringLiteral("/art/20.jpg"), {200, "image/jpeg", jpegOfSize({6000, 4000})});
+        finish(cacheImage(work(20)));
+        QCOMPARE(storedSize(20), QSize(3200, 2133));
+        finish(cacheImage(work(20)));
+        QCOMPARE(finish(loadImage(work(20))).size(), QSize(3200, 2133));
+        QCOMPARE(requestsFor(20), 1);
+
+        m_server->reply(QStringLiteral("/art/21.jpg"), {404, "text/html", QByteArray("<html>Not found</html>")});
+        finish(cacheImage(work(21)));
+        QVERIFY(!QFile::exists(cacheFile(21)));
+    }
+
     // Any failure gives no image and leaves no file, so the next load tries again.
     void failedDownloadsAreNotCached_data()
     {
