@@ -84,11 +84,8 @@ void DesktopLink::hideAll()
 {
     m_look.close();
     for (const QPointer<LayerWindow> &window : std::as_const(m_windows)) {
-        if (!window)
-            continue;
-        window->hide();
-        // A menu of the window may be what asked for this.
-        window->deleteLater();
+        if (window)
+            window->throwAway();
     }
     m_windows.clear();
 }

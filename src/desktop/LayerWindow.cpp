@@ -67,6 +67,12 @@ void LayerWindow::present()
     windows.raise(id);
 }
 
+void LayerWindow::throwAway()
+{
+    hide();
+    deleteLater();
+}
+
 void LayerWindow::paintEvent(QPaintEvent *)
 {
     if (m_translucent || m_kind == WindowSystem::Kind::Desktop)

@@ -42,6 +42,9 @@ public:
 
     // Gives the window its kind, shows it and puts it above the windows of its kind shown before.
     void present();
+    // Hides the window and deletes it once control is back in the event loop: a menu of the
+    // window may be what asked for this.
+    void throwAway();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

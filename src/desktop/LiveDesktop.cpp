@@ -80,15 +80,6 @@ LayerWindow::Ground groundFrom(LayerWindow *desktop)
     };
 }
 
-void throwAway(QPointer<LayerWindow> &window)
-{
-    if (!window)
-        return;
-    window->hide();
-    // A menu of the window may be what asked for this.
-    window->deleteLater();
-}
-
 } // namespace
 
 LiveDesktop::LiveDesktop(WeatherModel &model, FloatingLook &look, DesktopGeometry &geometry,
@@ -159,11 +150,15 @@ void LiveDesktop::buildScreen(const QRect &frame, const QRect &workArea)
 void LiveDesktop::stop(bool keepHidden)
 {
     m_look.close();
-    for (QPointer<LayerWindow> &window : m_windows)
-        throwAway(window);
+    for (const QPointer<LayerWindow> &window : std::as_const(m_windows)) {
+        if (window)
+            window->throwAway();
+    }
     m_windows.clear();
-    for (QPointer<LayerWindow> &window : m_marks)
-        throwAway(window);
+    for (const QPointer<LayerWindow> &window : std::as_const(m_marks)) {
+        if (window)
+            window->throwAway();
+    }
     m_marks.clear();
     if (m_hiddenMain && !keepHidden)
         restoreMainWindow();
@@ -183,8 +178,8 @@ void LiveDesktop::mark(const QRect &reported, const QRect &screenFrame)
         return;
     const QString key = frameKey(screenFrame);
     if (reported.width() <= 1) {
-        QPointer<LayerWindow> gone = m_marks.take(key);
-        throwAway(gone);
+        if (LayerWindow *gone = m_marks.take(key))
+            gone->throwAway();
         m_geometry.markTop.reset();
         return;
     }
