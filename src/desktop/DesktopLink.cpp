@@ -130,13 +130,10 @@ void DesktopLink::setViewMode(int mode)
     settings.setValue(Keys::wallpaperMode, false);
     settings.setValue(Keys::simpleView, mode == 1);
     if (settings.value(Keys::infoBarHidden)) {
-        if (m_model.wallpaperActive()) {
+        if (m_model.wallpaperActive())
+            showInfoBar();
+        else
             settings.setValue(Keys::infoBarHidden, false);
-            settings.setValue(Keys::wallpaperPillHidden, false);
-            show();
-        } else {
-            settings.setValue(Keys::infoBarHidden, false);
-        }
     } else if (m_model.wallpaperActive() && !m_live.isOn()) {
         show();
     }
@@ -161,13 +158,6 @@ void DesktopLink::enterWallpaperMode()
 void DesktopLink::wallpaperOnly()
 {
     m_live.stop(true);
-    QWidget *main = LiveDesktop::findMainWindow();
-    if (main && main->isVisible())
-        m_live.hideMainWindow(main);
-    m_model.setWallpaper();
-    StoredSettings &settings = m_model.settings();
-    settings.setValue(Keys::wallpaperMode, true);
-    settings.setValue(Keys::wallpaperPillHidden, false);
-    settings.setValue(Keys::infoBarHidden, true);
-    show();
+    m_live.hideMainWindow(LiveDesktop::findMainWindow());
+    enterWallpaperMode();
 }

@@ -109,8 +109,7 @@ void LiveDesktop::start()
     const QList<OverlayPlan::Screen> screens = LayerScreens::current();
     for (const OverlayPlan::Screen &screen : screens)
         buildScreen(screen.area.frame, screen.area.workArea);
-    if (QWidget *main = findMainWindow())
-        hideMainWindow(main);
+    hideMainWindow(findMainWindow());
 }
 
 void LiveDesktop::buildScreen(const QRect &frame, const QRect &workArea)
