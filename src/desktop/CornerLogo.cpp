@@ -9,7 +9,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 
@@ -32,11 +31,7 @@ CornerLogo::CornerLogo(WeatherModel &model, const DesktopActions &actions, QWidg
     setFocusPolicy(Qt::NoFocus);
     // It fills its window.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    const QPointer<QAction> open(actions.openMainWindow);
-    connect(this, &QAbstractButton::clicked, this, [open] {
-        if (open)
-            open->trigger();
-    });
+    DesktopActions::runOnClick(*this, actions.openMainWindow);
 
     m_hover.setStartValue(0.0);
     m_hover.setEndValue(0.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QAction;
 
 // The application's commands that the desktop layer's buttons and menus run: the same actions
@@ -12,4 +13,7 @@ struct DesktopActions
     QAction *fullScreen = nullptr;
     QAction *wallpaperOnly = nullptr;
     QAction *wallpaperOff = nullptr;
+
+    // Runs `action` when `button` is clicked, while the action still exists.
+    static void runOnClick(QAbstractButton &button, QAction *action);
 };

@@ -13,12 +13,10 @@
 #include "views/LookButton.h"
 #include "views/WeatherLine.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 
@@ -106,11 +104,7 @@ InfoBar::InfoBar(int dockInset, WeatherModel &model, FloatingLook &look, Desktop
     row->addWidget(columnHolder, 0, Qt::AlignBottom);
     row->addSpacerItem(new QSpacerItem(minimumSpacer, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    const QPointer<QAction> open(actions.openMainWindow);
-    connect(m_open, &QAbstractButton::clicked, this, [open] {
-        if (open)
-            open->trigger();
-    });
+    DesktopActions::runOnClick(*m_open, actions.openMainWindow);
     connect(&model, &WeatherModel::paintingChanged, this, &InfoBar::sync);
     connect(&model.settings(), &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::layerOpacity.name)

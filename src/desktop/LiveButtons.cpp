@@ -7,9 +7,7 @@
 #include "views/BrandButton.h"
 #include "views/LookButton.h"
 
-#include <QAction>
 #include <QBoxLayout>
-#include <QPointer>
 
 namespace {
 
@@ -39,11 +37,7 @@ LiveButtons::LiveButtons(WeatherModel &model, FloatingLook &look, const DesktopA
         row->addWidget(item, 0, Qt::AlignVCenter);
     row->addStretch();
 
-    const QPointer<QAction> open(actions.openMainWindow);
-    connect(m_open, &QAbstractButton::clicked, this, [open] {
-        if (open)
-            open->trigger();
-    });
+    DesktopActions::runOnClick(*m_open, actions.openMainWindow);
     connect(&model.settings(), &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::wallpaperMode.name)
             sync();

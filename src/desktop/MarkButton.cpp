@@ -1,11 +1,10 @@
 #include "MarkButton.h"
 
+#include "DesktopActions.h"
 #include "display/Colors.h"
 
-#include <QAction>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 namespace {
 
@@ -23,11 +22,7 @@ MarkButton::MarkButton(QAction *openMainWindow, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     // It fills its window.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    const QPointer<QAction> open(openMainWindow);
-    connect(this, &QAbstractButton::clicked, this, [open] {
-        if (open)
-            open->trigger();
-    });
+    DesktopActions::runOnClick(*this, openMainWindow);
 }
 
 void MarkButton::paintEvent(QPaintEvent *)
