@@ -1,4 +1,5 @@
 // The picture work of every refresh: loading, styling, face detection and composing wallpapers.
+#include "Scene.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "pictures/ArtStyle.h"
@@ -16,23 +17,6 @@
 #include <QPainter>
 
 namespace {
-
-// A photograph-like picture: smooth gradients with fine detail, so that JPEG has work to do.
-QImage scene(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    quint32 state = 7;
-    for (int y = 0; y < size.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            const int grain = int(state >> 28) - 8;
-            row[x] = qRgb(qBound(0, x * 255 / size.width() + grain, 255), qBound(0, y * 255 / size.height() + grain, 255),
-                          qBound(0, ((x / 40 + y / 40) % 2) * 120 + 60 + grain, 255));
-        }
-    }
-    return image;
-}
 
 QByteArray jpeg(const QImage &image, int quality)
 {
@@ -61,7 +45,7 @@ private Q_SLOTS:
     {
         installFakes();
         m_server = std::make_unique<TestHttpServer>();
-        const QByteArray body = jpeg(scene({6000, 4000}), 90);
+        const QByteArray body = jpeg(scene({6000, 4000}, 7), 90);
         qInfo("served JPEG: 6000 × 4000, %.1f MB", body.size() / 1e6);
         m_server->reply(QStringLiteral("/work.jpg"), {200, "image/jpeg", body});
         m_work.id = 4242;
@@ -152,7 +136,7 @@ private Q_SLOTS:
         const QSize frame(3840, 2160);
         const ArtShade shade;
         const FrameShade fast(shade, QSizeF(frame));
-        QImage band = scene({frame.width(), 32});
+        QImage band = scene({frame.width(), 32}, 7);
         QBENCHMARK {
             for (int top = 0; top < frame.height(); top += band.height()) {
                 if (onePass) {

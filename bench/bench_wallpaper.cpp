@@ -5,6 +5,7 @@
 // memory after the first set and after the twentieth.
 #include "FakeClock.h"
 #include "FakeScreens.h"
+#include "Scene.h"
 #include "TestSupport.h"
 #include "model/StoredSettings.h"
 #include "pictures/ArtStyle.h"
@@ -35,23 +36,6 @@ const QList<Screen> threeScreens{{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080
                                  {QStringLiteral("DP-2"), QRect(1920, 0, 2560, 1440), 2.0},
                                  {QStringLiteral("HDMI-1"), QRect(4480, 0, 3840, 2160), 1.0}};
 constexpr int quality = 92;
-
-// A photograph-like picture: smooth gradients with fine grain, so that JPEG has work to do.
-QImage scene(QSize size, int seed)
-{
-    QImage image(size, QImage::Format_RGB32);
-    quint32 state = quint32(seed);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            const int grain = int(state >> 28) - 8;
-            row[x] = qRgb(qBound(0, x * 255 / size.width() + grain, 255), qBound(0, y * 255 / size.height() + grain, 255),
-                          qBound(0, ((x / 40 + y / 40 + seed) % 2) * 120 + 60 + grain, 255));
-        }
-    }
-    return image;
-}
 
 double threadCpuMs()
 {

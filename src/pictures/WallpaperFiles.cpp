@@ -404,15 +404,6 @@ QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored)
         stored.remove();
 }
 
-QImage spannedImage(const QList<QImage> &images, const QList<Screen> &screens)
-{
-    const SpannedPicture spanned({images.cbegin(), images.cend()}, screens);
-    QImage canvas(spanned.size(), QImage::Format_RGB32);
-    if (!canvas.isNull())
-        spanned.paintBand(canvas, 0);
-    return canvas;
-}
-
 quint64 newSet()
 {
     return ++queue().latest;

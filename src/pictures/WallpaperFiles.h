@@ -86,7 +86,4 @@ quint64 newSet();
 QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images,
                                   StoredRecord originals);
 
-// The screens' images placed over the screen layout in one image (SpannedPicture).
-QImage spannedImage(const QList<QImage> &images, const QList<Screen> &screens);
-
 } // namespace WallpaperFiles

@@ -12,21 +12,17 @@
 
 namespace {
 
-QByteArray jpeg(const QImage &image)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.write(image);
-    return buffer.data();
-}
-
 QByteArray encoded(const QImage &image, const char *format)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter(&buffer, format).write(image);
     return buffer.data();
+}
+
+QByteArray jpeg(const QImage &image)
+{
+    return encoded(image, "jpeg");
 }
 
 QByteArray jpegOfSize(QSize size)

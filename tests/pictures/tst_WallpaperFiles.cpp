@@ -31,6 +31,15 @@ QImage solid(QColor colour, QSize size = QSize(64, 36))
     return image;
 }
 
+// The whole spanned picture in one band.
+QImage spannedImage(const QList<WallpaperPicture> &pictures, const QList<Screen> &screens)
+{
+    const SpannedPicture spanned(pictures, screens);
+    QImage canvas(spanned.size(), QImage::Format_RGB32);
+    spanned.paintBand(canvas, 0);
+    return canvas;
+}
+
 QUrl userPicture(const QString &name)
 {
     return QUrl::fromLocalFile(QStringLiteral("/home/user/Pictures/") + name);
@@ -261,7 +270,7 @@ private Q_SLOTS:
         const QList<Screen> layout{{QStringLiteral("A"), QRect(0, 0, 100, 50), 1.0},
                                    {QStringLiteral("B"), QRect(100, 0, 50, 50), 2.0},
                                    {QStringLiteral("C"), QRect(-40, 30, 40, 20), 1.0}};
-        const QImage image = WallpaperFiles::spannedImage({solid(Qt::red, {100, 50}), solid(Qt::blue, {100, 100}), solid(Qt::green, {40, 20})}, layout);
+        const QImage image = spannedImage({solid(Qt::red, {100, 50}), solid(Qt::blue, {100, 100}), solid(Qt::green, {40, 20})}, layout);
         QCOMPARE(image.size(), QSize(380, 100));
         QCOMPARE(image.pixelColor(80 + 100, 50), QColor(Qt::red));
         QCOMPARE(image.pixelColor(80 + 250, 50), QColor(Qt::blue));
