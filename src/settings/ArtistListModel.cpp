@@ -2,11 +2,11 @@
 
 #include "model/WeatherModel.h"
 
-ArtistListModel::ArtistListModel(WeatherModel &model, StoredSettings &settings, QObject *parent)
+ArtistListModel::ArtistListModel(WeatherModel &model, QObject *parent)
     : QAbstractListModel(parent)
     , m_model(model)
 {
-    connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
+    connect(&model.settings(), &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::myArtists.name || key == Keys::favoriteArtists.name)
             statesChanged();
     });

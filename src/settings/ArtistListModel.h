@@ -4,7 +4,6 @@
 
 #include <QAbstractListModel>
 
-class StoredSettings;
 class WeatherModel;
 
 // The rows of the artist picker: each artist's name, whether the user chose them (the check
@@ -18,7 +17,7 @@ class ArtistListModel : public QAbstractListModel
 public:
     enum Role { IdRole = Qt::UserRole + 1, FavoriteRole, WorkCountRole };
 
-    ArtistListModel(WeatherModel &model, StoredSettings &settings, QObject *parent = nullptr);
+    explicit ArtistListModel(WeatherModel &model, QObject *parent = nullptr);
 
     const QList<Gallery::Artist> &artists() const { return m_artists; }
     // Lists these artists; the rows are rebuilt only when the list differs.

@@ -39,11 +39,6 @@ QList<Gallery::Artist> eachIdOnce(const QList<Gallery::Artist> &artists)
 
 } // namespace
 
-bool nameLess(const QString &a, const QString &b)
-{
-    return sortKey(a) < sortKey(b);
-}
-
 void sortByName(QList<Gallery::Artist> &artists)
 {
     // Each name is composed once, not at every comparison.

@@ -11,10 +11,8 @@ namespace ArtistListing {
 
 enum Tab { painters = 0, photographers = 1, favorites = 2 };
 
-// Whether `a` sorts before `b`: their composed (NFC) forms compared code point by code point, so
+// A stable sort by name: the names' composed (NFC) forms compared code point by code point, so
 // capitals come before small letters and accented letters after plain ones, in any locale.
-bool nameLess(const QString &a, const QString &b);
-// A stable sort by name.
 void sortByName(QList<Gallery::Artist> &artists);
 
 // The text as the search compares it: decomposed, its combining marks dropped, case-folded.

@@ -27,11 +27,10 @@ constexpr int listHeight = 360;
 
 } // namespace
 
-ArtistPicker::ArtistPicker(WeatherModel &model, StoredSettings &settings, QWidget *parent)
+ArtistPicker::ArtistPicker(WeatherModel &model, QWidget *parent)
     : QDialog(parent)
     , m_model(model)
-    , m_settings(settings)
-    , m_artists(new ArtistListModel(model, settings, this))
+    , m_artists(new ArtistListModel(model, this))
     , m_tabs(new QTabBar(this))
     , m_selectAll(new QPushButton(this))
     , m_favoritesHint(new QLabel(QStringLiteral("Star an artist or photographer to keep them here."), this))
@@ -118,7 +117,7 @@ ArtistPicker::ArtistPicker(WeatherModel &model, StoredSettings &settings, QWidge
     });
     connect(m_selectAll, &QPushButton::clicked, this, &ArtistPicker::selectOrClearAll);
     connect(done, &QPushButton::clicked, this, &ArtistPicker::finish);
-    connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
+    connect(&model.settings(), &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::myArtists.name || key == Keys::favoriteArtists.name)
             sync();
     });
@@ -180,7 +179,7 @@ void ArtistPicker::selectOrClearAll()
 
 void ArtistPicker::finish()
 {
-    m_settings.setValue(Keys::useMyArtists, !m_model.myArtistSet().isEmpty());
+    m_model.setUseMyArtists(!m_model.myArtistSet().isEmpty());
     m_model.refreshPicture();
     accept();
 }

@@ -10,7 +10,6 @@ class QListView;
 class QPushButton;
 class QStackedLayout;
 class QTabBar;
-class StoredSettings;
 class WeatherModel;
 
 // "My artists": the painters and photographers whose works the picture choice may use, with
@@ -26,7 +25,7 @@ class ArtistPicker : public QDialog
     Q_OBJECT
 
 public:
-    ArtistPicker(WeatherModel &model, StoredSettings &settings, QWidget *parent = nullptr);
+    explicit ArtistPicker(WeatherModel &model, QWidget *parent = nullptr);
     // Deleted while shown, with its host window for one, it goes away as when it is closed.
     ~ArtistPicker() override;
 
@@ -44,7 +43,6 @@ private:
     void finish();
 
     WeatherModel &m_model;
-    StoredSettings &m_settings;
     QString m_search;
     ArtistListModel *m_artists;
     QTabBar *m_tabs;

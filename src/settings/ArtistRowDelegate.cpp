@@ -56,6 +56,7 @@ ArtistRowDelegate::Parts ArtistRowDelegate::parts(const QStyleOptionViewItem &op
     parts.count = QRect(row.right() + 1 - countWidth, row.top(), countWidth, row.height());
 
     const int labelLeft = parts.checkbox.right() + 1 + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, option.widget);
+    parts.label = QRect(labelLeft, row.top(), parts.count.left() - spacing - labelLeft, row.height());
     const int nameWidth = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
     const int labelRight = std::min(labelLeft + nameWidth, parts.count.left() - spacing);
     parts.toggle = QRect(QPoint(parts.checkbox.left(), row.top()), QPoint(std::max(labelRight, parts.checkbox.right()), row.bottom()));
@@ -87,12 +88,10 @@ void ArtistRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     box.state = QStyle::State_Enabled | (opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, opt.widget);
 
-    const int labelLeft = at.checkbox.right() + 1 + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, opt.widget);
-    const QRect label(labelLeft, opt.rect.top(), at.count.left() - spacing - labelLeft, opt.rect.height());
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(QPalette::Text));
-    painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                      opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, label.width()));
+    painter->drawText(at.label, Qt::AlignLeft | Qt::AlignVCenter,
+                      opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, at.label.width()));
 
     const QFont font = countFont();
     const QFontMetricsF metrics(font);

@@ -15,6 +15,8 @@ public:
     {
         QRect star;
         QRect checkbox;
+        // Where the name is drawn, up to the count.
+        QRect label;
         // The checkbox with its title: the area a click toggles the choice in.
         QRect toggle;
         QRect count;

@@ -21,10 +21,9 @@ bool sameText(const QString &a, const QString &b)
 
 } // namespace
 
-CityField::CityField(WeatherModel &model, StoredSettings &settings, QWidget *parent)
+CityField::CityField(WeatherModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
-    , m_settings(settings)
     , m_edit(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("cityField"));
@@ -52,7 +51,7 @@ CityField::CityField(WeatherModel &model, StoredSettings &settings, QWidget *par
     connect(m_edit, &QLineEdit::textEdited, this, &CityField::edited);
     connect(m_edit, &QLineEdit::returnPressed, this, &CityField::submit);
     connect(&m_suggester, &CitySuggester::resultsChanged, this, &CityField::showSuggestions);
-    connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
+    connect(&model.settings(), &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::manualCity.name)
             sync();
     });
@@ -68,7 +67,7 @@ void CityField::showEvent(QShowEvent *event)
 
 void CityField::sync()
 {
-    const QString city = m_settings.value(Keys::manualCity);
+    const QString city = m_model.manualCity();
     if (m_edit->text() != city) {
         const QSignalBlocker blocker(m_edit);
         m_edit->setText(city);
@@ -87,7 +86,7 @@ void CityField::showSuggestions()
 
 void CityField::edited(const QString &text)
 {
-    m_settings.setValue(Keys::manualCity, text);
+    m_model.setManualCity(text);
     // The field emptied always stops the search, even before anything was picked.
     if (!m_pickedCity.isEmpty() && sameText(text, m_pickedCity))
         return;
@@ -104,7 +103,7 @@ void CityField::pick(const CitySuggestionRow &row)
 {
     const QString text = row.text();
     m_pickedCity = text;
-    m_settings.setValue(Keys::manualCity, text);
+    m_model.setManualCity(text);
     m_suggester.cancel();
     m_edit->clearFocus();
     m_model.useManualCity();

@@ -7,7 +7,6 @@
 
 class CitySuggestionRow;
 class QLineEdit;
-class StoredSettings;
 class WeatherModel;
 
 // "City (if location is off)": the text field of the city the model finds the weather for when
@@ -19,7 +18,7 @@ class CityField : public QWidget
     Q_OBJECT
 
 public:
-    CityField(WeatherModel &model, StoredSettings &settings, QWidget *parent = nullptr);
+    explicit CityField(WeatherModel &model, QWidget *parent = nullptr);
 
     CitySuggester &suggester() { return m_suggester; }
 
@@ -34,7 +33,6 @@ private:
     void pick(const CitySuggestionRow &row);
 
     WeatherModel &m_model;
-    StoredSettings &m_settings;
     CitySuggester m_suggester;
     // The text of the place last picked: typing it again does not search.
     QString m_pickedCity;

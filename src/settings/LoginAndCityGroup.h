@@ -16,8 +16,7 @@ class LoginAndCityGroup : public SettingsSection
     Q_OBJECT
 
 public:
-    LoginAndCityGroup(WeatherModel &model, StoredSettings &settings, std::function<void(bool on)> applyOpenAtLogin,
-                      QWidget *parent = nullptr);
+    LoginAndCityGroup(WeatherModel &model, std::function<void(bool on)> applyOpenAtLogin, QWidget *parent = nullptr);
 
 private:
     void sync();

@@ -65,8 +65,9 @@ void PhotographsSection::chooseFolder()
     const std::optional<QString> folder = m_services.chooseFolder(window());
     if (!self || !folder)
         return;
+    // One choice with both settings stored: a choice between them could start a load the second
+    // one drops, or the same load twice.
     m_model.setPhotoFolder(*folder);
-    m_model.refreshPicture();
     m_model.setUsePhotos(true);
     m_model.refreshPicture();
 }

@@ -37,7 +37,7 @@ SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidg
     layout->setSpacing(14);
 
     StoredSettings &settings = model.settings();
-    layout->addWidget(new LoginAndCityGroup(model, settings, services.applyOpenAtLogin, form));
+    layout->addWidget(new LoginAndCityGroup(model, services.applyOpenAtLogin, form));
     auto *pictures = new PicturesSection(model, form);
     connect(pictures, &PicturesSection::artistsRequested, this, &SettingsView::showArtists);
     layout->addWidget(pictures);
@@ -68,7 +68,7 @@ SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidg
 
 void SettingsView::showArtists()
 {
-    m_artists = new ArtistPicker(m_model, m_model.settings(), window());
+    m_artists = new ArtistPicker(m_model, window());
     m_artists->setAttribute(Qt::WA_DeleteOnClose);
     m_artists->open();
 }

@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     ui.settings().setValue(Keys::myArtists, QStringLiteral("162257,166041,5484"));
     ui.settings().setValue(Keys::favoriteArtists, QStringLiteral("162257,5484,gustave-le-gray"));
 
-    ArtistPicker picker(ui.model(), ui.settings());
+    ArtistPicker picker(ui.model());
     if (arguments.contains(QStringLiteral("favorites")))
         picker.findChild<QTabBar *>(QStringLiteral("artistTabs"))->setCurrentIndex(2);
     const qsizetype search = arguments.indexOf(QStringLiteral("search"));
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     QWidget form;
     auto *layout = new QVBoxLayout(&form);
     layout->setContentsMargins(20, 20, 20, 20);
-    auto *city = new CityField(ui.model(), ui.settings());
+    auto *city = new CityField(ui.model());
     layout->addWidget(city);
     layout->addStretch(1);
     form.resize(480, 220);

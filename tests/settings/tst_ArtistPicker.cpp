@@ -96,7 +96,7 @@ private Q_SLOTS:
             ids.append(artist.id);
         QCOMPARE(ids, QStringList({u"5"_qs, u"3"_qs, u"2"_qs, u"4"_qs, u"1"_qs})); // equal names keep their order
 
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         QCOMPARE(listedNames(picker), QStringList({u"Ansel Both"_qs, u"Bérénice"_qs, u"Pia"_qs, u"Zeta"_qs, u"delta"_qs, edouard}));
     }
 
@@ -125,7 +125,7 @@ private Q_SLOTS:
     // The search field filters the tab's list; it never matches ids.
     void searchFiltersTheList()
     {
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         search(picker, u"EDOU"_qs);
         QCOMPARE(listedNames(picker), QStringList{edouard});
         search(picker, u"b"_qs); // an id, and letters of two names
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(int, tab);
         settings().setValue(Keys::pictureKind, kind);
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         QCOMPARE(UiFixture::child<QTabBar>(picker, u"artistTabs"_qs)->currentIndex(), tab);
     }
 
@@ -155,7 +155,7 @@ private Q_SLOTS:
     void selectAndClearTouchOnlyTheListed()
     {
         choose(u"d,e,ghost,h,z"_qs);
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         QPushButton *all = button(picker, u"selectAllButton"_qs);
         search(picker, u"d"_qs);
         QCOMPARE(listedNames(picker), QStringList({u"delta"_qs, edouard}));
@@ -181,7 +181,7 @@ private Q_SLOTS:
     // Every chosen id counts, whatever the tab and the search; an id no catalog knows adds no works.
     void footerCountsEveryChosenArtist()
     {
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         QCOMPARE(footer(picker), u"0 chosen · 0 works"_qs);
         choose(u"both,ghost,z"_qs); // 1 + 2 works of Ansel Both, 2 of Zeta
         QCOMPARE(footer(picker), u"3 chosen · 5 works"_qs);
@@ -195,7 +195,7 @@ private Q_SLOTS:
     void favoritesListEachArtistOnce()
     {
         favor(u"both,ghost,h,z"_qs);
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         UiFixture::child<QTabBar>(picker, u"artistTabs"_qs)->setCurrentIndex(ArtistListing::favorites);
         QCOMPARE(listedNames(picker), QStringList({u"Ansel Both"_qs, u"Hugo Lens"_qs, u"Zeta"_qs}));
         QCOMPARE(list(picker)->model()->index(0, 0).data(ArtistListModel::WorkCountRole).toInt(), 3);
@@ -206,7 +206,7 @@ private Q_SLOTS:
 
     void anEmptyFavoritesTabSaysHowToFillIt()
     {
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         QLabel *hint = UiFixture::child<QLabel>(picker, u"favoritesHint"_qs);
         UiFixture::child<QTabBar>(picker, u"artistTabs"_qs)->setCurrentIndex(ArtistListing::favorites);
         QVERIFY(hint->isVisibleTo(&picker));
@@ -222,7 +222,7 @@ private Q_SLOTS:
     void rowsActOnTheirArtist()
     {
         choose(u"d"_qs);
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         const std::optional<Painting> before = model().painting();
@@ -260,7 +260,7 @@ private Q_SLOTS:
     // "Done" turns the chosen artists on, and the picture comes from them once the preview is gone.
     void doneUsesTheChosenArtists()
     {
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         click(picker, u"Bérénice"_qs, Part::toggle);
@@ -278,7 +278,7 @@ private Q_SLOTS:
     void doneWithNoArtistTurnsThemOff()
     {
         settings().setValue(Keys::useMyArtists, true);
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         picker.show();
         QTest::mouseClick(button(picker, u"doneButton"_qs), Qt::LeftButton);
         QVERIFY(!model().useMyArtists());
@@ -287,7 +287,7 @@ private Q_SLOTS:
     // Closed another way, the choice's use stays as it was; the preview still goes.
     void closingDropsThePreviewOnly()
     {
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         click(picker, u"Pia"_qs, Part::toggle);
@@ -306,7 +306,7 @@ private Q_SLOTS:
         auto host = std::make_unique<QWidget>();
         host->show();
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
-        auto *picker = new ArtistPicker(model(), settings(), host.get());
+        auto *picker = new ArtistPicker(model(), host.get());
         picker->open();
         QVERIFY(QTest::qWaitForWindowExposed(picker));
         click(*picker, u"Pia"_qs, Part::toggle);
@@ -318,7 +318,7 @@ private Q_SLOTS:
 
     void listModelKeepsItsContract()
     {
-        ArtistPicker picker(model(), settings());
+        ArtistPicker picker(model());
         QAbstractItemModelTester tester(list(picker)->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         search(picker, u"e"_qs);
         UiFixture::child<QTabBar>(picker, u"artistTabs"_qs)->setCurrentIndex(ArtistListing::favorites);

@@ -165,7 +165,7 @@ private Q_SLOTS:
     void typingStoresAndSearches()
     {
         geocoder().suggestions.insert(u"Par"_qs, {parisFrance, parma});
-        CityField field(m_ui->model(), m_ui->settings());
+        CityField field(m_ui->model());
         field.show();
         QTest::keyClicks(edit(field), u" Par"_qs);
         QCOMPARE(storedCity(), u" Par"_qs);
@@ -207,7 +207,7 @@ private Q_SLOTS:
         geocoder().suggestions.insert(u"Pa"_qs, {suggestion, parma});
         geocoder().places.insert(stored, {{Coordinate{48.85, 2.35}, u"Paris"_qs, {}}});
         QWidget window;
-        CityField field(m_ui->model(), m_ui->settings(), &window);
+        CityField field(m_ui->model(), &window);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         edit(field)->setFocus();
@@ -230,7 +230,7 @@ private Q_SLOTS:
     void thePickedTextIsNotSearchedAgain()
     {
         geocoder().suggestions.insert(u"Pa"_qs, {parisFrance});
-        CityField field(m_ui->model(), m_ui->settings());
+        CityField field(m_ui->model());
         field.show();
         QTest::keyClicks(edit(field), u"Pa"_qs);
         QTRY_COMPARE(shownRows(field).size(), 1);
@@ -254,7 +254,7 @@ private Q_SLOTS:
     void aLateAnswerAfterAPickLeavesTheListEmpty()
     {
         geocoder().holdSuggestions = true;
-        CityField field(m_ui->model(), m_ui->settings());
+        CityField field(m_ui->model());
         field.show();
         QTest::keyClicks(edit(field), u"Par"_qs);
         pausePasses();
@@ -277,7 +277,7 @@ private Q_SLOTS:
         geocoder().suggestions.insert(u"Oslo"_qs, {{u"Oslo"_qs, u"Norway"_qs}});
         geocoder().places.insert(u"Oslo"_qs, {{Coordinate{59.91, 10.75}, u"Oslo"_qs, {}}});
         QWidget window;
-        CityField field(m_ui->model(), m_ui->settings(), &window);
+        CityField field(m_ui->model(), &window);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         edit(field)->setFocus();
@@ -294,7 +294,7 @@ private Q_SLOTS:
     void theFieldLetsTheFocusGoOnceShown()
     {
         QWidget window;
-        CityField field(m_ui->model(), m_ui->settings(), &window);
+        CityField field(m_ui->model(), &window);
         edit(field)->setFocus();
         QSignalSpy focus(qApp, &QApplication::focusChanged);
         window.show();
@@ -326,7 +326,7 @@ private Q_SLOTS:
         });
         m_ui->model().setOverview(std::nullopt);
 
-        CityField field(m_ui->model(), m_ui->settings());
+        CityField field(m_ui->model());
         field.show();
         QTest::keyClicks(edit(field), u"Pari"_qs);
         QTRY_COMPARE(shownRows(field), QStringList({u"Paris, Île-de-France, France"_qs, u"Paris, Texas, United States"_qs}));
