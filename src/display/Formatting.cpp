@@ -262,10 +262,24 @@ QList<TimeRun> shortTimeRuns(const QDateTime &date, const QTimeZone &zone)
     return shortTimeRunsAt(date, zone.offsetFromUtc(date));
 }
 
-QString shortTime(const QDateTime &date)
+namespace {
+
+QString joined(const QList<TimeRun> &runs)
 {
     QString text;
-    for (const TimeRun &run : shortTimeRunsAt(date, localOffsetSeconds(date)))
+    for (const TimeRun &run : runs)
         text += run.text;
     return text;
+}
+
+} // namespace
+
+QString shortTime(const QDateTime &date)
+{
+    return joined(shortTimeRunsAt(date, localOffsetSeconds(date)));
+}
+
+QString shortTime(const QDateTime &date, const QTimeZone &zone)
+{
+    return joined(shortTimeRuns(date, zone));
 }

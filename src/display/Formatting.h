@@ -42,3 +42,5 @@ struct TimeRun
 QList<TimeRun> shortTimeRuns(const QDateTime &date, const QTimeZone &zone);
 // The local time of day in the locale's short style: 3:05 PM.
 QString shortTime(const QDateTime &date);
+// The same as it reads in `zone`.
+QString shortTime(const QDateTime &date, const QTimeZone &zone);

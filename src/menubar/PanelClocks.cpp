@@ -36,12 +36,8 @@ void PanelClocks::setClocks(const QList<QTimeZone> &zones, const QDateTime &now)
 
 void PanelClocks::setTime(const QDateTime &now)
 {
-    for (qsizetype i = 0; i < m_times.size(); ++i) {
-        QString text;
-        for (const TimeRun &run : shortTimeRuns(now, m_zones[i]))
-            text += run.text;
-        m_times[i]->setText(text);
-    }
+    for (qsizetype i = 0; i < m_times.size(); ++i)
+        m_times[i]->setText(shortTime(now, m_zones[i]));
 }
 
 void PanelClocks::makeRow(qsizetype position, const QTimeZone &zone)

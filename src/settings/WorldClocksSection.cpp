@@ -17,14 +17,6 @@ namespace {
 
 constexpr int mostClocks = 6;
 
-QString timeIn(const QTimeZone &zone)
-{
-    QString text;
-    for (const TimeRun &run : shortTimeRuns(Platform::clock().now(), zone))
-        text += run.text;
-    return text;
-}
-
 } // namespace
 
 WorldClocksSection::WorldClocksSection(StoredSettings &settings, QWidget *parent)
@@ -122,7 +114,7 @@ QWidget *WorldClocksSection::clockRow(const QTimeZone &zone, QWidget *parent)
     auto *city = new QLabel(clockCityName(identifier), row);
     city->setObjectName(QStringLiteral("clockCity"));
     city->setTextFormat(Qt::PlainText);
-    auto *time = new QLabel(timeIn(zone), row);
+    auto *time = new QLabel(shortTime(Platform::clock().now(), zone), row);
     time->setObjectName(QStringLiteral("clockTime"));
     time->setForegroundRole(QPalette::PlaceholderText);
     auto *remove = new QToolButton(row);
