@@ -65,8 +65,7 @@ void HourCell::paintEvent(QPaintEvent *)
 
     painter.setOpacity(layer);
     const qreal symbolTop = hour.height() + spacing;
-    const QPixmap symbol = m_light ? Symbols::pixmap(m_symbol, symbolExtent, text, devicePixelRatioF())
-                                   : Symbols::multicolorPixmap(m_symbol, symbolExtent, text, devicePixelRatioF());
+    const QPixmap symbol = Symbols::onLook(m_symbol, symbolExtent, text, m_light, devicePixelRatioF());
     painter.drawPixmap(QPointF(centre - symbolExtent / 2.0, symbolTop + (symbolFrame - symbolExtent) / 2), symbol);
 
     const QFontMetricsF temperature(temperatureFont());

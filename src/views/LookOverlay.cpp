@@ -51,6 +51,12 @@ qreal LookOverlay::arrowY() const
     return std::clamp(y, radius + 9, std::max(radius + 9, callout().height() - radius - 9));
 }
 
+QPainterPath LookOverlay::bubble() const
+{
+    const QRectF frame = callout();
+    return CalloutShape::path(frame, frame.top() + arrowY(), radius, tail);
+}
+
 void LookOverlay::place()
 {
     setGeometry(parentWidget()->rect());
@@ -63,8 +69,7 @@ void LookOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bubble = callout();
-    const QPainterPath shape = CalloutShape::path(bubble, bubble.top() + arrowY(), radius, tail);
+    const QPainterPath shape = bubble();
     painter.fillPath(shape, QColor::fromRgbF(0.05f, 0.06f, 0.08f));
     QPen rim(QColor::fromRgbF(0.32f, 0.32f, 0.32f), 1);
     rim.setMiterLimit(10);
@@ -73,8 +78,7 @@ void LookOverlay::paintEvent(QPaintEvent *)
 
 void LookOverlay::mousePressEvent(QMouseEvent *event)
 {
-    const QRectF bubble = callout();
-    if (CalloutShape::path(bubble, bubble.top() + arrowY(), radius, tail).contains(event->position()))
+    if (bubble().contains(event->position()))
         return;
     m_lookButton.setChecked(false);
 }

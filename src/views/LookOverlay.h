@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class LookPanel;
+class QPainterPath;
 class QAbstractButton;
 class WeatherModel;
 
@@ -31,6 +32,8 @@ protected:
 private:
     QRectF callout() const;
     qreal arrowY() const;
+    // The speech bubble's outline, arrow included.
+    QPainterPath bubble() const;
 
     QAbstractButton &m_lookButton;
     LookPanel *m_panel;

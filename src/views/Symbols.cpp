@@ -119,4 +119,9 @@ QPixmap multicolorPixmap(const QString &symbol, int extent, const QColor &fallba
     return pixmap(symbol, extent, fallback, devicePixelRatio);
 }
 
+QPixmap onLook(const QString &symbol, int extent, const QColor &text, bool light, qreal devicePixelRatio)
+{
+    return light ? pixmap(symbol, extent, text, devicePixelRatio) : multicolorPixmap(symbol, extent, text, devicePixelRatio);
+}
+
 } // namespace Symbols

@@ -22,5 +22,8 @@ QPixmap pixmap(const QString &symbol, int extent, const QColor &color, qreal dev
 // The symbol in its own colours: the icon theme's where the theme has it; otherwise our own
 // drawing, which has none, in `fallback`.
 QPixmap multicolorPixmap(const QString &symbol, int extent, const QColor &fallback, qreal devicePixelRatio = 1);
+// The symbol on the text look: in the text colour on the light look, in its own colours (the
+// text colour where it has none) on the dark one.
+QPixmap onLook(const QString &symbol, int extent, const QColor &text, bool light, qreal devicePixelRatio = 1);
 
 } // namespace Symbols

@@ -75,8 +75,7 @@ void TodayLine::paintEvent(QPaintEvent *)
     const QFontMetricsF condition(conditionFont());
     const qreal firstLine = std::max(condition.height(), qreal(symbolExtent()));
     const int extent = symbolExtent();
-    const QPixmap symbol = m_light ? Symbols::pixmap(m_symbol, extent, text, devicePixelRatioF())
-                                   : Symbols::multicolorPixmap(m_symbol, extent, text, devicePixelRatioF());
+    const QPixmap symbol = Symbols::onLook(m_symbol, extent, text, m_light, devicePixelRatioF());
     painter.drawPixmap(QPointF(0, (firstLine - extent) / 2), symbol);
     painter.setPen(text);
     painter.setFont(conditionFont());

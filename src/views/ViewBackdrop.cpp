@@ -1,10 +1,10 @@
 #include "ViewBackdrop.h"
 
+#include "EaseInOut.h"
 #include "display/Colors.h"
 #include "pictures/FocusFill.h"
 #include "pictures/ReleaseOnWorker.h"
 
-#include <QEasingCurve>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -24,14 +24,6 @@ constexpr int fadeMilliseconds = 1600;
 constexpr int materialReduction = 8;
 constexpr int blurRadius = 2;
 constexpr int blurPasses = 3;
-
-// Ease-in-out, the curve of the picture's cross-fade.
-QEasingCurve easeInOut()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
 
 // The picture cropped and scaled to cover `pixels` around its focus, as FocusFill places it.
 QImage placeImage(QImage image, QSize pixels, QPointF focus, double zoom)

@@ -1,11 +1,11 @@
 #include "WallpaperToast.h"
 
+#include "CapsulePainting.h"
 #include "Fonts.h"
 #include "ViewBackdrop.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -126,9 +126,7 @@ void WallpaperToast::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(std::clamp(presence(), 0.0, 1.0));
     const QRectF capsule(rect());
-    QPainterPath shape;
-    shape.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-    m_backdrop.paintMaterial(painter, this, shape, ViewBackdrop::Scheme::Dark);
+    m_backdrop.paintMaterial(painter, this, CapsulePainting::capsule(capsule), ViewBackdrop::Scheme::Dark);
 
     const QFontMetricsF metrics(noteFont());
     painter.setPen(Qt::white);

@@ -1,6 +1,7 @@
 #include "WeatherColumn.h"
 
 #include "CaptionBlock.h"
+#include "EaseInOut.h"
 #include "Fonts.h"
 #include "HourlyStrip.h"
 #include "LineLabel.h"
@@ -14,20 +15,12 @@
 #include "model/WeatherModel.h"
 
 #include <QBoxLayout>
-#include <QEasingCurve>
 
 namespace {
 
 constexpr int headlineFadeMilliseconds = 300;
 // The framework's default spacing between the items of a row.
 constexpr int rowSpacing = 8;
-
-QEasingCurve easeInOut()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
 
 // A box holding one widget, with a margin above it.
 QWidget *paddedAbove(QWidget *content, int top, QWidget *parent)

@@ -141,8 +141,7 @@ void WeatherLine::drawConditionSymbol()
     m_conditionSymbol->setProperty("symbol", symbol);
     m_conditionSymbol->setProperty("rendering", light ? QStringLiteral("hierarchical") : QStringLiteral("multicolor"));
     const QColor text = palette().color(QPalette::WindowText);
-    QPixmap pixmap = light ? Symbols::pixmap(symbol, conditionSymbolExtent, text, devicePixelRatioF())
-                           : Symbols::multicolorPixmap(symbol, conditionSymbolExtent, text, devicePixelRatioF());
+    QPixmap pixmap = Symbols::onLook(symbol, conditionSymbolExtent, text, light, devicePixelRatioF());
     // A label draws its pixmap as it is: the layer's opacity goes into the pixmap.
     if (const qreal layer = LayerOpacity::of(this); layer < 1 && !pixmap.isNull()) {
         QPixmap faded(pixmap.size());

@@ -15,15 +15,6 @@
 
 namespace {
 
-template<typename T>
-T *child(const QWidget &view, const QString &name)
-{
-    T *found = view.findChild<T *>(name);
-    if (!found)
-        qFatal("no child named %s", qPrintable(name));
-    return found;
-}
-
 QRect frameIn(const QWidget &view, const QWidget *widget)
 {
     return QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size());
@@ -110,9 +101,9 @@ private Q_SLOTS:
         Shown shown(ContentView::Placement{onDesktop, dockInset, {}});
         const ContentView &view = *shown.view;
 
-        QTRY_COMPARE(frameIn(view, child<QWidget>(view, u"headline"_qs)).top(), top);
-        QCOMPARE(frameIn(view, child<QWidget>(view, u"headline"_qs)).left(), 48);
-        const QRect strip = frameIn(view, child<QWidget>(view, u"hourlyStrip"_qs));
+        QTRY_COMPARE(frameIn(view, UiFixture::child<QWidget>(view, u"headline"_qs)).top(), top);
+        QCOMPARE(frameIn(view, UiFixture::child<QWidget>(view, u"headline"_qs)).left(), 48);
+        const QRect strip = frameIn(view, UiFixture::child<QWidget>(view, u"hourlyStrip"_qs));
         QCOMPARE(view.height() - (strip.y() + strip.height()), bottom);
         QCOMPARE(view.width() - (strip.x() + strip.width()), 48);
         QCOMPARE(view.findChild<SettingsGear *>() != nullptr, !onDesktop);
@@ -132,8 +123,8 @@ private Q_SLOTS:
         shown.ui.showPicture(7, QColor(40, 60, 90));
         shown.settle(7);
         const ContentView &view = *shown.view;
-        const QRect reading = frameIn(view, child<ReadingBlock>(view, u"readingBlock"_qs));
-        const QRect gear = frameIn(view, child<SettingsGear>(view, u"settingsGear"_qs));
+        const QRect reading = frameIn(view, UiFixture::child<ReadingBlock>(view, u"readingBlock"_qs));
+        const QRect gear = frameIn(view, UiFixture::child<SettingsGear>(view, u"settingsGear"_qs));
         const QImage full = shown.grab();
         const QPoint digit = brightestIn(full, reading);
         const QPoint rim = brightestIn(full, gear);
@@ -214,14 +205,14 @@ private Q_SLOTS:
                                                                  {"fullScreenButton", &fullScreen}};
         for (const auto &[name, action] : buttons) {
             QSignalSpy triggered(action, &QAction::triggered);
-            QWidget *button = child<QWidget>(view, QString::fromLatin1(name));
+            QWidget *button = UiFixture::child<QWidget>(view, QString::fromLatin1(name));
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
             QVERIFY2(triggered.size() == 1, name);
         }
-        QCOMPARE(child<QWidget>(view, u"fullScreenButton"_qs)->toolTip(), u"Fill your desktop with Pelmora, behind your icons and windows"_qs);
+        QCOMPARE(UiFixture::child<QWidget>(view, u"fullScreenButton"_qs)->toolTip(), u"Fill your desktop with Pelmora, behind your icons and windows"_qs);
 
         QSignalSpy notes(&ui.model(), &WeatherModel::wallpaperNoteChanged);
-        QWidget *setWallpaper = child<QWidget>(view, u"setWallpaperButton"_qs);
+        QWidget *setWallpaper = UiFixture::child<QWidget>(view, u"setWallpaperButton"_qs);
         QTest::mouseClick(setWallpaper, Qt::LeftButton, {}, setWallpaper->rect().center());
         QTRY_VERIFY(!notes.isEmpty());
     }
@@ -230,8 +221,8 @@ private Q_SLOTS:
     {
         Shown shown;
         ContentView &view = *shown.view;
-        auto *button = child<QAbstractButton>(view, u"lookButton"_qs);
-        auto *overlay = child<LookOverlay>(view, u"lookOverlay"_qs);
+        auto *button = UiFixture::child<QAbstractButton>(view, u"lookButton"_qs);
+        auto *overlay = UiFixture::child<LookOverlay>(view, u"lookOverlay"_qs);
         QVERIFY(!overlay->isVisible());
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QVERIFY(overlay->isVisible());
@@ -257,7 +248,7 @@ private Q_SLOTS:
         // The panel's own "Done" closes it as well.
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QVERIFY(overlay->isVisible());
-        auto *done = child<QAbstractButton>(view, u"doneButton"_qs);
+        auto *done = UiFixture::child<QAbstractButton>(view, u"doneButton"_qs);
         done->click();
         QTRY_VERIFY(!overlay->isVisible());
         QVERIFY(!button->isChecked());
@@ -268,7 +259,7 @@ private Q_SLOTS:
         Shown shown;
         shown.ui.showPicture(7, Qt::gray, u"Harbour at Dusk"_qs);
         shown.settle(7);
-        auto *toast = child<WallpaperToast>(*shown.view, u"wallpaperToast"_qs);
+        auto *toast = UiFixture::child<WallpaperToast>(*shown.view, u"wallpaperToast"_qs);
         QVERIFY(!toast->isVisible());
         shown.ui.model().setWallpaper();
         QTRY_COMPARE(toast->note(), u"On your desktop: Harbour at Dusk"_qs);

@@ -1,4 +1,5 @@
 #include "MemorySettingsStore.h"
+#include "RecordingDesktopLayer.h"
 #include "UiFixture.h"
 #include "display/Colors.h"
 #include "model/DesktopLayer.h"
@@ -13,16 +14,6 @@
 #include <QBoxLayout>
 
 namespace {
-
-// Records the view-mode operations the switch asks for.
-class RecordingDesktopLayer : public DesktopLayer
-{
-public:
-    void setViewMode(int mode) override { calls.append(QStringLiteral("setViewMode(%1)").arg(mode)); }
-    void enterWallpaperMode() override { calls.append(QStringLiteral("enterWallpaperMode")); }
-
-    QStringList calls;
-};
 
 bool near(QColor a, QColor b, int tolerance = 14)
 {
@@ -156,9 +147,7 @@ private Q_SLOTS:
     void viewSegmentsAskTheDesktopLayer()
     {
         UiFixture ui;
-        auto layer = std::make_unique<RecordingDesktopLayer>();
-        const QStringList &calls = layer->calls;
-        DesktopLayer::install(std::move(layer));
+        const QStringList &calls = RecordingDesktopLayer::install().calls;
         ViewSwitch view(ui.model(), ui.settings());
         view.adjustSize();
         for (const QString &name : {u"viewSwitchWallpaper"_qs, u"viewSwitchSimple"_qs, u"viewSwitchComplete"_qs})

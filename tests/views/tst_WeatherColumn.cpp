@@ -13,13 +13,11 @@
 
 namespace {
 
+// A named descendant of the view, a widget unless told otherwise.
 template<typename T = QWidget>
 T *child(const QWidget &view, const QString &name)
 {
-    T *found = view.findChild<T *>(name);
-    if (!found)
-        qFatal("no child named %s", qPrintable(name));
-    return found;
+    return UiFixture::child<T>(view, name);
 }
 
 QRect frameIn(const QWidget &view, const QString &name)
