@@ -27,4 +27,6 @@ struct ArtShade
     QColor tint() const;
     QRadialGradient vignette() const;
     QLinearGradient bands() const;
+
+    friend bool operator==(const ArtShade &, const ArtShade &) = default;
 };

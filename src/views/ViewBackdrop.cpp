@@ -158,10 +158,7 @@ void ViewBackdrop::setPicture(const std::optional<Picture> &picture)
 
 void ViewBackdrop::setShade(const ArtShade &shade)
 {
-    const auto same = [](const ArtShade &a, const ArtShade &b) {
-        return a.textBands == b.textBands && a.light == b.light && a.overall == b.overall && a.edges == b.edges && a.text == b.text;
-    };
-    if (same(shade, m_shade))
+    if (shade == m_shade)
         return;
     m_shade = shade;
     drawShade(++m_shadeGeneration, m_shade, pixelSize(), m_ratio);
