@@ -40,11 +40,6 @@ const QRect rightFrame(1920, 0, 1280, 1024);
 const QStringList markedOverlays{u"dockShadeWindow 0,862 1920x218"_qs, u"cornerMarkWindow 18,962 52x52"_qs,
                         u"cornerMarkWindow 1938,954 52x52"_qs};
 
-QString rectText(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
 // "name rect" of each window, in order.
 QStringList described(const QList<LayerWindow *> &windows)
 {

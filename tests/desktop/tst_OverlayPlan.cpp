@@ -10,11 +10,6 @@ namespace {
 using Kind = OverlayPlan::Kind;
 using Edge = ScreenArea::Edge;
 
-QString rectText(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
 // The plan as one line: "screen kind rect [edge] [inset]; …".
 QString describe(const OverlayPlan &plan)
 {

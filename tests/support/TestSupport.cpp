@@ -104,6 +104,11 @@ const QScreen &screenNamed(const QString &name)
     qFatal("no screen %s", qPrintable(name));
 }
 
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 QByteArray fixture(const QString &name)
 {
     QFile file(QStringLiteral(PELMORA_FIXTURES_DIR "/") + name);

@@ -9,6 +9,7 @@
 #include <exception>
 #include <optional>
 
+class QRect;
 class QScreen;
 
 class FakeClock;
@@ -51,6 +52,9 @@ void setLocalTimeZone(const char *zone);
 
 // The application's screen with this name; the test stops when there is none.
 const QScreen &screenNamed(const QString &name);
+
+// A rectangle as "x,y wxh", for comparing window layouts as text.
+QString rectText(const QRect &r);
 
 // The contents of a file in tests/fixtures.
 QByteArray fixture(const QString &name);
