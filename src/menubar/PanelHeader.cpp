@@ -19,25 +19,18 @@ constexpr int rainPadding = 9;
 constexpr qreal rainBarWidth = 2.5;
 constexpr int rainLines = 2;
 
-LineLabel *line(const QFont &font, qreal opacity, const QString &name, QWidget *parent)
-{
-    auto *label = new LineLabel(font, opacity, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 } // namespace
 
 PanelHeader::PanelHeader(QWidget *parent)
     : QWidget(parent)
-    , m_place(line(digitFont(17, QFont::Bold), 1, QStringLiteral("placeText"), this))
+    , m_place(new LineLabel(QStringLiteral("placeText"), digitFont(17, QFont::Bold), 1, this))
     , m_locationSymbol(new QLabel(this))
     , m_status(new QLabel(this))
-    , m_temperature(line(digitFont(54, QFont::Medium), 1, QStringLiteral("temperatureText"), this))
+    , m_temperature(new LineLabel(QStringLiteral("temperatureText"), digitFont(54, QFont::Medium), 1, this))
     , m_conditionColumn(new QWidget(this))
     , m_conditionSymbol(new QLabel(m_conditionColumn))
-    , m_condition(line(digitFont(15, QFont::DemiBold), 1, QStringLiteral("conditionText"), m_conditionColumn))
-    , m_highLow(line(digitFont(13, QFont::Medium), 0.85, QStringLiteral("highLowText"), m_conditionColumn))
+    , m_condition(new LineLabel(QStringLiteral("conditionText"), digitFont(15, QFont::DemiBold), 1, m_conditionColumn))
+    , m_highLow(new LineLabel(QStringLiteral("highLowText"), digitFont(13, QFont::Medium), 0.85, m_conditionColumn))
     , m_rain(new QLabel(this))
 {
     m_locationSymbol->setObjectName(QStringLiteral("locationSymbol"));

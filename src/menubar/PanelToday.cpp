@@ -15,13 +15,6 @@ namespace {
 
 constexpr int symbolSpacing = 5;
 
-LineLabel *line(const QFont &font, qreal opacity, const QString &name, QWidget *parent)
-{
-    auto *label = new LineLabel(font, opacity, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 QLabel *symbol(const QString &name, int extent, const QColor &colour, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -33,12 +26,12 @@ QLabel *symbol(const QString &name, int extent, const QColor &colour, QWidget *p
 
 PanelToday::PanelToday(QWidget *parent)
     : QWidget(parent)
-    , m_feelsLike(line(displayFont(13, QFont::Normal), 1, QStringLiteral("feelsLikeText"), this))
+    , m_feelsLike(new LineLabel(QStringLiteral("feelsLikeText"), displayFont(13, QFont::Normal), 1, this))
     , m_probability(new QWidget(this))
-    , m_probabilityText(line(digitFont(13, QFont::DemiBold), 1, QStringLiteral("dayProbabilityText"), m_probability))
+    , m_probabilityText(new LineLabel(QStringLiteral("dayProbabilityText"), digitFont(13, QFont::DemiBold), 1, m_probability))
     , m_range(new PanelRangeBar(this))
-    , m_low(line(digitFont(11, QFont::DemiBold), 0.6, QStringLiteral("lowText"), this))
-    , m_high(line(digitFont(11, QFont::DemiBold), 0.6, QStringLiteral("highText"), this))
+    , m_low(new LineLabel(QStringLiteral("lowText"), digitFont(11, QFont::DemiBold), 0.6, this))
+    , m_high(new LineLabel(QStringLiteral("highText"), digitFont(11, QFont::DemiBold), 0.6, this))
 {
     setObjectName(QStringLiteral("todayBlock"));
     m_probability->setObjectName(QStringLiteral("dayProbability"));

@@ -24,6 +24,12 @@ LineLabel::LineLabel(const QFont &font, qreal opacity, QWidget *parent)
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
+LineLabel::LineLabel(const QString &objectName, const QFont &font, qreal opacity, QWidget *parent)
+    : LineLabel(font, opacity, parent)
+{
+    setObjectName(objectName);
+}
+
 void LineLabel::setText(const QString &text)
 {
     if (text == m_text)

@@ -12,6 +12,8 @@ class LineLabel : public QWidget
 
 public:
     LineLabel(const QFont &font, qreal opacity, QWidget *parent = nullptr);
+    // The same, named for the tests and the accessibility tree.
+    LineLabel(const QString &objectName, const QFont &font, qreal opacity, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString &text);

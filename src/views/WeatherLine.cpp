@@ -22,13 +22,6 @@ namespace {
 constexpr int conditionSymbolExtent = 20;
 constexpr int placeSymbolExtent = 13;
 
-LineLabel *line(const QString &objectName, const QFont &font, qreal opacity, QWidget *parent)
-{
-    auto *label = new LineLabel(font, opacity, parent);
-    label->setObjectName(objectName);
-    return label;
-}
-
 // A symbol and its text, side by side.
 QHBoxLayout *pair(QWidget *symbol, QWidget *text, int spacing)
 {
@@ -45,15 +38,15 @@ WeatherLine::WeatherLine(WeatherModel &model, StoredSettings &settings, QWidget 
     : QWidget(parent)
     , m_model(model)
     , m_settings(settings)
-    , m_status(line(QStringLiteral("weatherLineStatus"), displayFont(14, QFont::Medium), 0.9, this))
+    , m_status(new LineLabel(QStringLiteral("weatherLineStatus"), displayFont(14, QFont::Medium), 0.9, this))
     , m_row(new QWidget(this))
-    , m_reading(line(QStringLiteral("weatherLineReading"), digitFont(32, QFont::DemiBold), 1.0, m_row))
-    , m_place(line(QStringLiteral("weatherLinePlace"), digitFont(18, QFont::DemiBold), 1.0, m_row))
-    , m_secondTemperature(line(QStringLiteral("weatherLineTemperature"), digitFont(20, QFont::DemiBold), 1.0, m_row))
+    , m_reading(new LineLabel(QStringLiteral("weatherLineReading"), digitFont(32, QFont::DemiBold), 1.0, m_row))
+    , m_place(new LineLabel(QStringLiteral("weatherLinePlace"), digitFont(18, QFont::DemiBold), 1.0, m_row))
+    , m_secondTemperature(new LineLabel(QStringLiteral("weatherLineTemperature"), digitFont(20, QFont::DemiBold), 1.0, m_row))
     , m_conditionSymbol(new QLabel(m_row))
-    , m_condition(line(QStringLiteral("weatherLineCondition"), digitFont(18, QFont::DemiBold), 1.0, m_row))
-    , m_highLow(line(QStringLiteral("weatherLineHighLow"), digitFont(17, QFont::Medium), 0.85, m_row))
-    , m_rain(line(QStringLiteral("weatherLineRain"), displayFont(14, QFont::Medium), 0.9, m_row))
+    , m_condition(new LineLabel(QStringLiteral("weatherLineCondition"), digitFont(18, QFont::DemiBold), 1.0, m_row))
+    , m_highLow(new LineLabel(QStringLiteral("weatherLineHighLow"), digitFont(17, QFont::Medium), 0.85, m_row))
+    , m_rain(new LineLabel(QStringLiteral("weatherLineRain"), displayFont(14, QFont::Medium), 0.9, m_row))
 {
     m_row->setObjectName(QStringLiteral("weatherLineRow"));
     m_reading->setMonospacedDigits(true);
