@@ -127,7 +127,7 @@ private Q_SLOTS:
     void quittingSavesWhatIsLeft()
     {
         QFETCH(int, signal);
-        const TerminationSignals signals;
+        const TerminationSignals terminationSignals;
         IniSettingsStore store(m_path);
         QTimer::singleShot(0, [&] {
             store.setValue(QStringLiteral("perDisplay"), true);
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(store->value(QStringLiteral("paintingOffset")).toInt(), 6);
         store.reset();
         if (pipe)
-            QVERIFY(QFileInfo(m_path).isFile() == false);
+            QVERIFY(QFileInfo(m_path).exists() && !QFileInfo(m_path).isFile());
         else
             QCOMPARE(contents(m_path) == text, !read);
     }
