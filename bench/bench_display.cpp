@@ -55,6 +55,7 @@ private Q_SLOTS:
         fakes.stored->setValue(Keys::worldClocks,
             QStringLiteral("Europe/Paris,Asia/Tokyo,America/New_York,Asia/Kolkata,Europe/London,Australia/Sydney"));
         WorldClocks clocks(*fakes.stored);
+        clocks.setRoom(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         // A new minute: every time is drawn again.
         QBENCHMARK {
             Q_EMIT MinuteTicker::shared().minuteStarted();
