@@ -14,7 +14,8 @@ class StoredSettings;
 // the layer it is drawn in (LayerOpacity). With no valid clock stored it shows nothing. It follows
 // the setting as it changes and redraws at the start of every minute.
 //
-// The host gives it a room; it shows the clocks that fit there whole, and builds only those.
+// The host gives it a room; it shows the clocks that fit there whole, and makes views for no
+// more clocks than the room could hold, however many are stored.
 class WorldClocks : public QWidget
 {
     Q_OBJECT
