@@ -213,7 +213,9 @@ void WeatherColumn::place()
         caption = QRect(QPoint(content.left(), content.bottom() + 1 - size.height()), size);
         m_caption->setGeometry(caption);
     }
-    placeHeadline(content, controls, caption, hours);
+    // A headline fading out keeps its place, whatever the caption and the hours do meanwhile.
+    if (!m_headlineHidden.value_or(false))
+        placeHeadline(content, controls, caption, hours);
 }
 
 // The headline's lines from the top down, each as wide as it asks where the controls leave

@@ -148,9 +148,11 @@ private Q_SLOTS:
         QFETCH(bool, hoursShown);
         QFETCH(bool, weatherLineShown);
         Column column;
+        column.ui.fakes.stored->setValue(Keys::worldClocks, sixZones.join(u','));
         column.show(onDesktop);
         const QWidget &view = *column;
         const QRect complete = frameIn(view, u"headline"_qs);
+        const QRect clocks = frameIn(view, u"worldClocks"_qs);
 
         column.ui.fakes.stored->setValue(Keys::simpleView, simple);
         column.ui.fakes.stored->setValue(Keys::wallpaperMode, wallpaper);
@@ -159,6 +161,7 @@ private Q_SLOTS:
         QTRY_COMPARE(LayerOpacity::of(headline), headlineShown ? 1.0 : 0.0);
         QCOMPARE(headline->testAttribute(Qt::WA_TransparentForMouseEvents), !headlineShown);
         QTRY_COMPARE(frameIn(view, u"headline"_qs), complete);
+        QCOMPARE(frameIn(view, u"worldClocks"_qs), clocks);
         QVERIFY(headline->isVisible());
 
         QCOMPARE(child(view, u"caption"_qs)->isVisible(), captionShown);
