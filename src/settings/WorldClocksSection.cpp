@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int mostClocks = 6;
+// A hand-edited list can hold thousands of clocks: the form lists the first ones and tells how
+// many more there are.
+constexpr qsizetype listedClocks = 50;
 
 } // namespace
 
@@ -79,8 +82,14 @@ void WorldClocksSection::rebuild()
     rows->setObjectName(QStringLiteral("clockRows"));
     auto *stack = new QVBoxLayout(rows);
     stack->setContentsMargins(0, 0, 0, 0);
-    for (const QTimeZone &zone : zones)
+    for (const QTimeZone &zone : zones.mid(0, listedClocks))
         stack->addWidget(clockRow(zone, rows));
+    if (zones.size() > listedClocks) {
+        auto *more = new QLabel(QStringLiteral("And %1 more").arg(zones.size() - listedClocks), rows);
+        more->setObjectName(QStringLiteral("moreClocks"));
+        more->setForegroundRole(QPalette::PlaceholderText);
+        stack->addWidget(more);
+    }
     layout()->replaceWidget(m_rows, rows);
     m_rows->hide();
     m_rows->setObjectName(QString());

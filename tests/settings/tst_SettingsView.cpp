@@ -733,6 +733,26 @@ private Q_SLOTS:
         QVERIFY(actionTexts(regionMenu(settings, u"Europe"_qs)).contains(u"Paris"_qs));
     }
 
+    // A hand-edited list of thousands: the form lists the first fifty and tells how many more.
+    void aLongListOfClocks()
+    {
+        SettingsFixture settings;
+        QStringList zones;
+        for (int i = 0; i < 20'000; ++i)
+            zones.append(i % 4 ? u"Asia/Tokyo"_qs : u"Europe/Paris"_qs);
+        settings.ui.settings().setValue(Keys::worldClocks, zones.join(u','));
+        settings.open();
+        QCOMPARE(cities(settings).size(), 50);
+        const auto more = [&settings] { return UiFixture::child<QLabel>(*settings.child(u"clockRows"_qs), u"moreClocks"_qs)->text(); };
+        QCOMPARE(more(), u"And 19950 more"_qs);
+
+        QTest::mouseClick(UiFixture::child<QAbstractButton>(*settings.child(u"clockRows"_qs), u"removeClockButton"_qs),
+                          Qt::LeftButton);
+        QCOMPARE(parseClockZones(settings.ui.settings().value(Keys::worldClocks)).size(), 15'000);
+        QCOMPARE(cities(settings), QStringList(50, u"Tokyo"_qs));
+        QCOMPARE(more(), u"And 14950 more"_qs);
+    }
+
     void backgroundSettingsCommand_data()
     {
         QTest::addColumn<QString>("desktop");
