@@ -40,7 +40,7 @@ SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidg
     layout->setSpacing(14);
 
     StoredSettings &settings = model.settings();
-    layout->addWidget(new LoginAndCityGroup(model, services.applyOpenAtLogin, form));
+    layout->addWidget(new LoginAndCityGroup(model, services.opensAtLogin, services.applyOpenAtLogin, form));
     auto *pictures = new PicturesSection(model, form);
     connect(pictures, &PicturesSection::artistsRequested, this, &SettingsView::showArtists);
     layout->addWidget(pictures);

@@ -258,10 +258,22 @@ private Q_SLOTS:
         QTest::mouseClick(login, Qt::LeftButton, {}, QPoint(login->height() / 2, login->height() / 2));
         QVERIFY(!Autostart::isRegistered());
 
+        // Disabled in the desktop's own settings meanwhile: the next window shows it off, and the
+        // user's "on" makes it start Pelmora again.
+        QVERIFY(Autostart::registerAtLogin());
+        {
+            QFile entry(Autostart::entryPath());
+            QVERIFY(entry.open(QIODevice::Append));
+            entry.write("Hidden=true\n");
+        }
         first->close();
         QTRY_VERIFY(!first);
         started.app->actions().openSettings()->trigger();
         QCOMPARE(shownSettings().size(), 1);
+        login = UiFixture::child<QAbstractButton>(*shownSettings().first(), u"openAtLoginToggle"_qs);
+        QVERIFY(!login->isChecked());
+        QTest::mouseClick(login, Qt::LeftButton, {}, QPoint(login->height() / 2, login->height() / 2));
+        QVERIFY(Autostart::opensAtLogin());
     }
 
     // The digits as large as the icon allows, whole; the symbol and then the degree sign give way
