@@ -125,7 +125,8 @@ void Application::openMainWindow()
 void Application::openSettings()
 {
     if (!m_settingsWindow)
-        m_settingsWindow = new SettingsWindow(m_model, SettingsServices::program(Autostart::applyOpenAtLogin));
+        m_settingsWindow =
+            new SettingsWindow(m_model, SettingsServices::program(Autostart::opensAtLogin, Autostart::applyOpenAtLogin));
     m_settingsWindow->bringToFront();
 }
 

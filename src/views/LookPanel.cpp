@@ -3,6 +3,7 @@
 #include "ContinuousSlider.h"
 #include "Fonts.h"
 #include "KeepKey.h"
+#include "WheelNeedsFocus.h"
 #include "model/WeatherModel.h"
 #include "platform/Platform.h"
 #include "settings/PositionControls.h"
@@ -66,6 +67,8 @@ LookPanel::LookPanel(WeatherModel &model, int width, std::function<void()> close
     setFixedWidth(width);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     new KeepKey(this);
+    // A wheel turn passing over the panel leaves the shade as it is, until a control is focused.
+    new WheelNeedsFocus(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);

@@ -7,6 +7,7 @@
 #include "menubar/PanelPicture.h"
 #include "menubar/PanelPopup.h"
 #include "menubar/PanelRangeBar.h"
+#include "menubar/PanelTextButton.h"
 #include "menubar/PanelTile.h"
 #include "display/Formatting.h"
 #include "model/DesktopLayer.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 
 namespace {
 
@@ -62,6 +64,30 @@ struct Panel
     QStringList log;
     std::unique_ptr<MenuPanel> view;
 };
+
+// The plain buttons at the foot of the panel that show a title cut short, stand partly outside
+// the panel's content, or overlap another.
+QStringList cutOrCrowded(const Panel &p)
+{
+    QStringList faults;
+    QList<QRect> taken;
+    const QRect content = p.view->contentsRect().marginsRemoved(p.view->layout()->contentsMargins());
+    const QList<PanelTextButton *> buttons = p.view->findChildren<PanelTextButton *>();
+    for (const PanelTextButton *button : buttons) {
+        if (!button->isVisibleTo(p.view.get()))
+            continue;
+        const QRect frame(button->mapTo(p.view.get(), QPoint(0, 0)), button->size());
+        const QString shown = QFontMetricsF(button->font()).elidedText(button->text(), Qt::ElideRight, button->width());
+        if (shown != button->text() || !content.contains(frame))
+            faults.append(button->text());
+        for (const QRect &other : std::as_const(taken)) {
+            if (other.intersects(frame))
+                faults.append(button->text() + u" overlaps"_qs);
+        }
+        taken.append(frame);
+    }
+    return faults;
+}
 
 Overview withoutDays(Overview overview)
 {
@@ -340,6 +366,7 @@ private Q_SLOTS:
         QCOMPARE(p.shows(u"turnOffWallpaperButton"_qs), active);
         const bool offered = active && infoBarHidden && pillHidden;
         QCOMPARE(p.shows(u"showCornerMarkButton"_qs), offered);
+        QTRY_COMPARE(cutOrCrowded(p), QStringList());
         if (!offered)
             return;
         p.click(u"showCornerMarkButton"_qs);

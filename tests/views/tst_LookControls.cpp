@@ -146,6 +146,36 @@ private Q_SLOTS:
         QVERIFY(std::abs(UiFixture::child<ContinuousSlider>(*host.panel, u"textShadeSlider"_qs)->amount() - 1.0) < 1e-4);
     }
 
+    // A wheel turn passing over the panel changes nothing until the user focuses a control.
+    void wheelNeedsTheFocus()
+    {
+        UiFixture ui;
+        ui.showPicture();
+        ui.settings().setValue(Keys::layerOpacity, 0.6);
+        ui.model().setStyleRaw(2);
+        PanelHost host(ui.model());
+        host.show();
+        QSignalSpy written(&ui.settings(), &StoredSettings::changed);
+        QSignalSpy moved(&ui.model(), &WeatherModel::focusChanged);
+        const QStringList controls{u"colorPicker"_qs, u"overallShadeSlider"_qs, u"vignetteSlider"_qs,
+                                   u"textShadeSlider"_qs,  u"layerSlider"_qs, u"leftRightSlider"_qs};
+        for (const QString &name : controls) {
+            for (const int notches : {1, -1})
+                UiFixture::turnWheel(UiFixture::child<QWidget>(*host.panel, name), notches);
+        }
+        QCOMPARE(written.count(), 0);
+        QCOMPARE(moved.count(), 0);
+
+        auto *layer = UiFixture::child<ContinuousSlider>(*host.panel, u"layerSlider"_qs);
+        layer->setFocus(Qt::TabFocusReason);
+        UiFixture::turnWheel(layer, 1);
+        QVERIFY(ui.settings().value(Keys::layerOpacity) > 0.6);
+        auto *color = UiFixture::child<QComboBox>(*host.panel, u"colorPicker"_qs);
+        color->setFocus(Qt::TabFocusReason);
+        UiFixture::turnWheel(color, -1);
+        QCOMPARE(ui.model().styleRaw(), 3);
+    }
+
     void updateWallpaperOnlyWhileActive()
     {
         UiFixture ui;
