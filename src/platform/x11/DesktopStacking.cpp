@@ -9,8 +9,8 @@
 
 namespace {
 
-// At most this many restacks in this many milliseconds.
-constexpr qsizetype restackBurst = 6;
+// At most this many raises of one window in this many milliseconds.
+constexpr qsizetype restackBurst = 8;
 constexpr qint64 restackSpan = 5000;
 // A window manager puts a client window this deep in its frames at most.
 constexpr int clientDepth = 3;
@@ -42,6 +42,7 @@ void DesktopStacking::handle(const xcb_generic_event_t &event)
     switch (event.response_type & 0x7f) {
     case XCB_DESTROY_NOTIFY:
         m_held.remove(reinterpret_cast<const xcb_destroy_notify_event_t &>(event).window);
+        m_raises.remove(reinterpret_cast<const xcb_destroy_notify_event_t &>(event).window);
         break;
     case XCB_CONFIGURE_NOTIFY:
     case XCB_MAP_NOTIFY:
@@ -135,19 +136,20 @@ void DesktopStacking::check()
         bool covered = false;
         for (qsizetype i = it.value() + 1; i < children.size() && !covered; ++i)
             covered = desktopIn.contains(children[i]);
-        if (covered && mayRestack())
+        if (covered && mayRaise(it.key()))
             raise(it.key());
     }
     xcb_flush(c);
 }
 
-bool DesktopStacking::mayRestack()
+bool DesktopStacking::mayRaise(xcb_window_t window)
 {
     const qint64 now = m_clock.elapsed();
-    m_restacks.removeIf([now](qint64 at) { return now - at > restackSpan; });
-    if (m_restacks.size() >= restackBurst)
+    QList<qint64> &raises = m_raises[window];
+    raises.removeIf([now](qint64 at) { return now - at > restackSpan; });
+    if (raises.size() >= restackBurst)
         return false;
-    m_restacks.append(now);
+    raises.append(now);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -28,7 +29,7 @@ private:
     // Raises each of ours that a desktop window of another program lies over.
     void check();
     void raise(xcb_window_t window);
-    bool mayRestack();
+    bool mayRaise(xcb_window_t window);
 
     X11Connection &m_connection;
     xcb_atom_t m_windowType;
@@ -38,8 +39,8 @@ private:
     QSet<xcb_window_t> m_held;
     bool m_checkQueued = false;
     QObject m_context;
-    // The times of the latest restacks, to give way to a program that keeps putting its own
-    // desktop window back over ours instead of trading places with it for ever.
-    QList<qint64> m_restacks;
+    // By window, the times of its latest raises, to give way to a program that keeps putting its
+    // own desktop window back over ours instead of trading places with it for ever.
+    QHash<xcb_window_t, QList<qint64>> m_raises;
     QElapsedTimer m_clock;
 };
