@@ -1,23 +1,19 @@
+#include "FakeScreens.h"
 #include "PressTarget.h"
-#include "UiFixture.h"
+#include "X11LayerFixture.h"
 #include "X11Probe.h"
 #include "XTestClient.h"
-#include "FakeScreens.h"
 #include "desktop/DesktopLink.h"
 #include "desktop/DockShade.h"
 #include "desktop/InfoBar.h"
 #include "desktop/LayerWindow.h"
 #include "desktop/LiveDesktop.h"
-#include "desktop/SessionDesktopLayer.h"
 #include "model/WeatherModel.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Platform.h"
-#include "platform/x11/X11WindowSystem.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QScopeGuard>
@@ -26,34 +22,12 @@
 
 namespace {
 
-xcb_window_t idOf(const QWidget &window)
-{
-    return xcb_window_t(window.winId());
-}
-
 // Within the little a JPEG file and a scaled read change.
 bool near(const QColor &seen, const QColor &expected)
 {
     return std::abs(seen.red() - expected.red()) <= 14 && std::abs(seen.green() - expected.green()) <= 14
         && std::abs(seen.blue() - expected.blue()) <= 14;
 }
-
-// Counts the presses a window of ours gets.
-class Presses : public QObject
-{
-public:
-    explicit Presses(QWidget &window) { window.installEventFilter(this); }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            ++count;
-        return false;
-    }
-};
 
 QRegion regionOf(const QList<QRect> &rectangles)
 {
@@ -74,9 +48,7 @@ class TestDesktopLayerX11 : public QObject
 
     X11Probe m_probe;
     xcb_window_t m_panel = XCB_NONE;
-    std::unique_ptr<UiFixture> m_ui;
-    QAction m_openMainWindow;
-    SessionDesktopLayer *m_layer = nullptr;
+    std::unique_ptr<X11LayerFixture> m_x11;
 
     bool managed(const QWidget &window) { return m_probe.managed(idOf(window)); }
 
@@ -113,20 +85,11 @@ private Q_SLOTS:
 
     void init()
     {
-        m_ui = std::make_unique<UiFixture>();
-        Platform::setWindowSystem(std::make_unique<X11WindowSystem>());
+        m_x11 = std::make_unique<X11LayerFixture>();
         QVERIFY(Platform::windowSystem().layerAvailable());
-        auto layer = std::make_unique<SessionDesktopLayer>(m_ui->model(), DesktopActions{&m_openMainWindow});
-        m_layer = layer.get();
-        DesktopLayer::install(std::move(layer));
     }
 
-    void cleanup()
-    {
-        DesktopLayer::install(std::make_unique<DesktopLayer>());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_ui.reset();
-    }
+    void cleanup() { m_x11.reset(); }
 
     void workAreaPerMonitor()
     {
@@ -150,10 +113,10 @@ private Q_SLOTS:
         normal.show();
         QTRY_VERIFY(managed(icons) && managed(normal));
 
-        m_ui->showPicture();
-        m_ui->settings().setValue(Keys::wallpaperActive, true);
-        m_layer->link().show();
-        const QList<LayerWindow *> overlays = m_layer->link().windows();
+        m_x11->ui.showPicture();
+        m_x11->ui.settings().setValue(Keys::wallpaperActive, true);
+        m_x11->layer().link().show();
+        const QList<LayerWindow *> overlays = m_x11->layer().link().windows();
         QCOMPARE(overlays.size(), 2);
         QTRY_VERIFY(allManaged(overlays));
         LayerWindow *bar = onScreen(overlays, u"infoBarWindow"_qs, u"LEFT"_qs);
@@ -182,7 +145,7 @@ private Q_SLOTS:
 
         auto *close = UiFixture::child<QWidget>(*bar, u"hideInfoBarButton"_qs);
         m_probe.click(close->mapToGlobal(close->rect().center()));
-        QTRY_VERIFY(m_ui->settings().value(Keys::infoBarHidden));
+        QTRY_VERIFY(m_x11->ui.settings().value(Keys::infoBarHidden));
         QCOMPARE(icons.presses, 1);
     }
 
@@ -198,8 +161,8 @@ private Q_SLOTS:
         icons.show();
         normal.show();
         QTRY_VERIFY(managed(icons) && managed(normal));
-        m_layer->live().start();
-        const QList<LayerWindow *> windows = m_layer->live().windows();
+        m_x11->layer().live().start();
+        const QList<LayerWindow *> windows = m_x11->layer().live().windows();
         QCOMPARE(windows.size(), 4);
         QTRY_VERIFY(allManaged(windows));
 
@@ -228,7 +191,7 @@ private Q_SLOTS:
         m_probe.click({1000, 200});
         QTRY_COMPARE(presses.count, 1);
         QCOMPARE(icons.presses, 0);
-        m_layer->live().stop(false);
+        m_x11->layer().live().stop(false);
         QTRY_VERIFY(!m_probe.stacking().contains(idOf(*leftDesktop)));
     }
 
@@ -237,7 +200,7 @@ private Q_SLOTS:
     void overlaysOverOurPictureWithAndWithoutCompositor()
     {
         QVERIFY(!Platform::windowSystem().compositing());
-        m_ui->fakes.screens->screens = {{u"LEFT"_qs, QRect(0, 0, 1920, 1080), 1.0},
+        m_x11->ui.fakes.screens->screens = {{u"LEFT"_qs, QRect(0, 0, 1920, 1080), 1.0},
                                         {u"RIGHT"_qs, QRect(1920, 0, 1080, 1080), 1.0}};
         const QColor red(200, 40, 40), green(40, 160, 60), blue(40, 60, 200), grey(128, 128, 128);
         // The latest set: LEFT red on its left half and green on its right, RIGHT blue; and a
@@ -265,11 +228,11 @@ private Q_SLOTS:
         icons.show();
         QTRY_VERIFY(managed(icons));
 
-        m_ui->showPicture();
-        m_ui->settings().setValue(Keys::wallpaperActive, true);
-        m_layer->link().show();
-        QTRY_VERIFY(allManaged(m_layer->link().windows()));
-        QCOMPARE(onScreen(m_layer->link().windows(), u"infoBarWindow"_qs, u"LEFT"_qs)->geometry(),
+        m_x11->ui.showPicture();
+        m_x11->ui.settings().setValue(Keys::wallpaperActive, true);
+        m_x11->layer().link().show();
+        QTRY_VERIFY(allManaged(m_x11->layer().link().windows()));
+        QCOMPARE(onScreen(m_x11->layer().link().windows(), u"infoBarWindow"_qs, u"LEFT"_qs)->geometry(),
                  QRect(0, 830, 1920, 250));
         const auto colourAt = [&](QPoint point) { return QColor(m_probe.grab(QRect(point, QSize(1, 1))).pixel(0, 0)); };
         // The bars' top rows, where their gradient is still clear.
@@ -281,7 +244,7 @@ private Q_SLOTS:
         if (xcompmgr.isEmpty())
             QSKIP("xcompmgr is not installed");
         const auto translucent = [&] {
-            const QList<LayerWindow *> windows = m_layer->link().windows();
+            const QList<LayerWindow *> windows = m_x11->layer().link().windows();
             return !windows.isEmpty() && std::all_of(windows.cbegin(), windows.cend(), [](const LayerWindow *w) {
                 return w->translucent();
             });
@@ -290,11 +253,11 @@ private Q_SLOTS:
         compositor.start(xcompmgr, {});
         QVERIFY(compositor.waitForStarted());
         QTRY_VERIFY(translucent());
-        QTRY_VERIFY(allManaged(m_layer->link().windows()));
+        QTRY_VERIFY(allManaged(m_x11->layer().link().windows()));
         QTRY_VERIFY2(near(colourAt({400, 832}), grey), qPrintable(colourAt({400, 832}).name()));
         compositor.terminate();
         QVERIFY(compositor.waitForFinished());
-        QTRY_VERIFY(!m_layer->link().windows().isEmpty() && !m_layer->link().windows().constFirst()->translucent());
+        QTRY_VERIFY(!m_x11->layer().link().windows().isEmpty() && !m_x11->layer().link().windows().constFirst()->translucent());
         QTRY_VERIFY(near(colourAt({400, 832}), red));
     }
 
@@ -331,9 +294,9 @@ private Q_SLOTS:
         QTRY_VERIFY((frame = m_probe.frame(idOf(main))) != placed);
         QTRY_COMPARE(main.geometry(), frame);
         for (int round = 0; round < 2; ++round) {
-            m_layer->live().start();
+            m_x11->layer().live().start();
             QTRY_VERIFY(!m_probe.viewable(idOf(main)));
-            m_layer->live().stop(false);
+            m_x11->layer().live().stop(false);
             QTRY_VERIFY(m_probe.viewable(idOf(main)));
             // A loaded X server with the window manager may take a while to settle the place.
             QTRY_COMPARE_WITH_TIMEOUT(m_probe.frame(idOf(main)), frame, 15000);

@@ -1,46 +1,17 @@
 #include "PressTarget.h"
-#include "UiFixture.h"
+#include "X11LayerFixture.h"
 #include "X11Probe.h"
 #include "XTestClient.h"
 #include "desktop/DesktopLink.h"
 #include "desktop/LayerWindow.h"
 #include "desktop/LiveDesktop.h"
-#include "desktop/SessionDesktopLayer.h"
 #include "model/WeatherModel.h"
 #include "platform/Platform.h"
-#include "platform/x11/X11WindowSystem.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QScopeGuard>
 
 #include <memory>
-
-namespace {
-
-xcb_window_t idOf(const QWidget &window)
-{
-    return xcb_window_t(window.winId());
-}
-
-// Counts the presses a window of ours gets.
-class Presses : public QObject
-{
-public:
-    explicit Presses(QWidget &window) { window.installEventFilter(this); }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            ++count;
-        return false;
-    }
-};
-
-} // namespace
 
 // The desktop layer under the real window manager tests/run-under-x11 was given (openbox, xfwm4
 // with xfdesktop drawing the desktop, or kwin_x11), on its private X server with monitors LEFT
@@ -50,9 +21,7 @@ class TestLayerUnderWindowManagers : public QObject
     Q_OBJECT
 
     X11Probe m_probe;
-    std::unique_ptr<UiFixture> m_ui;
-    QAction m_openMainWindow;
-    SessionDesktopLayer *m_layer = nullptr;
+    std::unique_ptr<X11LayerFixture> m_x11;
 
     bool allViewable(const QList<LayerWindow *> &windows)
     {
@@ -70,20 +39,11 @@ private Q_SLOTS:
 
     void init()
     {
-        m_ui = std::make_unique<UiFixture>();
-        Platform::setWindowSystem(std::make_unique<X11WindowSystem>());
+        m_x11 = std::make_unique<X11LayerFixture>();
         QTRY_VERIFY(Platform::windowSystem().layerAvailable());
-        auto layer = std::make_unique<SessionDesktopLayer>(m_ui->model(), DesktopActions{&m_openMainWindow});
-        m_layer = layer.get();
-        DesktopLayer::install(std::move(layer));
     }
 
-    void cleanup()
-    {
-        DesktopLayer::install(std::make_unique<DesktopLayer>());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_ui.reset();
-    }
+    void cleanup() { m_x11.reset(); }
 
     // The live desktop covers the environment's own desktop: a click on its picture stays with
     // it, and when the environment's desktop comes over it all the same, it goes back above,
@@ -111,8 +71,8 @@ private Q_SLOTS:
         const std::optional<xcb_window_t> working = m_probe.activeWindow();
         QVERIFY(working);
 
-        m_layer->live().start();
-        const QList<LayerWindow *> windows = m_layer->live().windows();
+        m_x11->layer().live().start();
+        const QList<LayerWindow *> windows = m_x11->layer().live().windows();
         QCOMPARE(windows.size(), 4);
         QTRY_VERIFY(allViewable(windows));
         LayerWindow *left = windows[0];
@@ -139,7 +99,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_probe.activeWindow(), environment);
         QTRY_VERIFY(m_probe.framesInOrder({environment, idOf(*left)}) && m_probe.framesInOrder({environment, idOf(*right)}));
         QCOMPARE(m_probe.activeWindow(), environment);
-        m_layer->live().stop(false);
+        m_x11->layer().live().stop(false);
     }
 
     // Overlays and the live desktop are on every workspace, also after a switch, whatever
@@ -153,10 +113,10 @@ private Q_SLOTS:
         const quint32 last = *m_probe.numberOfDesktops() - 1;
         const auto backHome = qScopeGuard([&] { m_probe.switchToDesktop(0); });
 
-        m_ui->showPicture();
-        m_ui->settings().setValue(Keys::wallpaperActive, true);
-        m_layer->link().show();
-        const QList<LayerWindow *> overlays = m_layer->link().windows();
+        m_x11->ui.showPicture();
+        m_x11->ui.settings().setValue(Keys::wallpaperActive, true);
+        m_x11->layer().link().show();
+        const QList<LayerWindow *> overlays = m_x11->layer().link().windows();
         QVERIFY(!overlays.isEmpty());
         QTRY_VERIFY(allViewable(overlays));
         for (const LayerWindow *window : overlays)
@@ -169,13 +129,13 @@ private Q_SLOTS:
 
         m_probe.switchToDesktop(0);
         QTRY_COMPARE(m_probe.currentDesktop(), 0u);
-        m_layer->live().start();
-        const QList<LayerWindow *> live = m_layer->live().windows();
+        m_x11->layer().live().start();
+        const QList<LayerWindow *> live = m_x11->layer().live().windows();
         QTRY_VERIFY(allViewable(live));
         m_probe.switchToDesktop(last);
         QTRY_COMPARE(m_probe.currentDesktop(), last);
         QTRY_VERIFY(allViewable(live));
-        m_layer->live().stop(false);
+        m_x11->layer().live().stop(false);
     }
 };
 
