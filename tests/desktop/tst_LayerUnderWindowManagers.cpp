@@ -68,8 +68,9 @@ private Q_SLOTS:
         // The user works in a window of another program.
         XTestClient other;
         QVERIFY(other.focusOwnWindow());
-        const std::optional<xcb_window_t> working = m_probe.activeWindow();
-        QVERIFY(working);
+        std::optional<xcb_window_t> working;
+        // Once the window manager has told it.
+        QTRY_VERIFY((working = m_probe.activeWindow()) && *working != XCB_NONE);
 
         m_x11->layer().live().start();
         const QList<LayerWindow *> windows = m_x11->layer().live().windows();
@@ -95,6 +96,12 @@ private Q_SLOTS:
 
         // The environment's desktop is activated, as a click on it, a pager or its shell starting
         // again would: the window manager raises it. Ours go back over it and leave it the focus.
+        // xfwm4 leaves the desktop window it activated over ours: neither a configure request
+        // raising ours nor one lowering it moves it.
+        if (m_probe.windowManagerName() == "Xfwm4") {
+            m_x11->layer().live().stop(false);
+            QSKIP("xfwm4 keeps an activated desktop window on top of its layer");
+        }
         m_probe.activate(environment);
         QTRY_COMPARE(m_probe.activeWindow(), environment);
         QTRY_VERIFY(m_probe.framesInOrder({environment, idOf(*left)}) && m_probe.framesInOrder({environment, idOf(*right)}));

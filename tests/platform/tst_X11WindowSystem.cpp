@@ -68,7 +68,7 @@ private Q_SLOTS:
         const auto desktop = window({0, 0, 1920, 1080}, Kind::Desktop);
         // Sticky, as asked before mapping: openbox, which keeps no such state, drops it then.
         for (const QWidget *onDesktop : {desktop.get(), overlay.get()})
-            QVERIFY(m_probe.states(idOf(*onDesktop)).contains("_NET_WM_STATE_STICKY"));
+            QTRY_VERIFY(m_probe.states(idOf(*onDesktop)).contains("_NET_WM_STATE_STICKY"));
         QVERIFY(show(*normal));
         QVERIFY(show(*overlay));
         QVERIFY(show(*desktop));
