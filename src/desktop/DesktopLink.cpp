@@ -8,6 +8,7 @@
 #include "LayerScreens.h"
 #include "LayerWindow.h"
 #include "LiveDesktop.h"
+#include "WallpaperGround.h"
 #include "model/WeatherModel.h"
 #include "platform/Platform.h"
 
@@ -26,6 +27,11 @@ DesktopLink::DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &l
         else
             show();
     });
+    // Translucent or not is settled when a window is made.
+    Platform::windowSystem().watchCompositing(this, [this] {
+        if (!m_windows.isEmpty())
+            show();
+    });
 }
 
 DesktopLink::~DesktopLink()
@@ -42,11 +48,15 @@ void DesktopLink::show()
         OverlayPlan::Settings settings = OverlayPlan::Settings::read(m_model.settings());
         settings.liveDesktopOn = m_live.isOn();
         settings.compositing = windows.compositing();
-        const OverlayPlan plan = OverlayPlan::make(LayerScreens::current(), settings);
+        const QList<OverlayPlan::Screen> screens = LayerScreens::current();
+        const OverlayPlan plan = OverlayPlan::make(screens, settings);
         if (plan.mainInfoBarRect)
             m_geometry.mainInfoBarRect = plan.mainInfoBarRect;
         for (const OverlayPlan::Window &planned : plan.windows) {
             LayerWindow *window = build(planned);
+            // Where nothing blends it with the desktop, it paints our picture beneath itself.
+            if (!window->translucent())
+                WallpaperGround::lay(*window, screens[planned.screen].area.frame);
             m_windows.append(window);
             window->present();
         }

@@ -16,18 +16,22 @@
 #include "display/Colors.h"
 #include "model/WeatherModel.h"
 #include "pictures/WallpaperController.h"
+#include "pictures/WallpaperFiles.h"
 #include "views/LineLabel.h"
 #include "views/LookButton.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTimer>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -147,8 +151,10 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::primaryScreen()->name(), u"LEFT"_qs);
     }
 
-    // Per screen, a desktop window filling it and a button bar in the corner of its work area;
-    // only the desktop windows let every click through.
+    // Per screen, a desktop window filling it and a button bar in the corner of its work area.
+    // The desktop windows take every click on their area from their view and from the
+    // environment's desktop beneath, and are kept above it; the bars take clicks on their
+    // buttons only.
     void liveDesktopWindowsPerScreen()
     {
         Layer layer;
@@ -166,11 +172,15 @@ private Q_SLOTS:
             const WId id = window->winId();
             QVERIFY(window->isVisible());
             QCOMPARE(layer.windows().kinds.value(id), desktop ? WindowSystem::Kind::Desktop : WindowSystem::Kind::Overlay);
-            QCOMPARE(bool(window->windowFlags() & Qt::WindowTransparentForInput), desktop);
+            QVERIFY(!(window->windowFlags() & Qt::WindowTransparentForInput));
             QCOMPARE(bool(window->windowFlags() & Qt::WindowStaysOnBottomHint), !desktop);
-            QVERIFY(layer.windows().inputRegions.contains(id));
-            // The bar takes clicks on its buttons only.
-            QCOMPARE(layer.windows().inputRegions.value(id).isEmpty(), desktop);
+            QCOMPARE(bool(window->windowFlags() & Qt::WindowDoesNotAcceptFocus), desktop);
+            QCOMPARE(window->view()->testAttribute(Qt::WA_TransparentForMouseEvents), desktop);
+            QCOMPARE(layer.windows().keptAbove.contains(id), desktop);
+            // The whole desktop window, the bar's buttons.
+            QCOMPARE(layer.windows().inputRegions.contains(id), !desktop);
+            if (!desktop)
+                QVERIFY(!layer.windows().inputRegions.value(id).isEmpty());
             QCOMPARE(window->windowType(), Qt::Window);
         }
         // Each raised as it came, so the bars lie over the desktop windows.
@@ -639,6 +649,35 @@ private Q_SLOTS:
         QVERIFY(!mark->translucent());
         QVERIFY(!mark->testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(mark->grab().toImage().pixel(1, 1), nightNavy().rgb());
+
+        // Over our picture, as the wallpaper code wrote it for each screen (RIGHT is the first),
+        // they paint it beneath themselves; a compositor coming or going rebuilds them.
+        const QString folder = WallpaperFiles::folder();
+        QDir().mkpath(folder);
+        const auto tidy = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        const QColor red(200, 40, 40), blue(40, 60, 200);
+        for (const auto &[screen, frame, colour] : {std::tuple{0, rightFrame, blue}, std::tuple{1, leftFrame, red}}) {
+            QImage picture(frame.size(), QImage::Format_RGB32);
+            picture.fill(colour);
+            QVERIFY(picture.save(folder + u'/' + WallpaperFiles::fileName(7, 2000, screen), "JPEG", 95));
+        }
+        const auto colourOf = [](LayerWindow *window) { return QColor(window->grab().toImage().pixel(1, 1)); };
+        const auto near = [](const QColor &seen, const QColor &expected) {
+            return std::abs(seen.red() - expected.red()) <= 8 && std::abs(seen.green() - expected.green()) <= 8
+                && std::abs(seen.blue() - expected.blue()) <= 8;
+        };
+        layer.link().show();
+        QTRY_VERIFY(near(colourOf(layer.link().windows().at(0)), red));
+        QTRY_VERIFY(near(colourOf(layer.link().windows().at(1)), blue));
+        layer.windows().setCompositor(true);
+        QCOMPARE(layer.link().windows().size(), 3); // with the shade over the bottom panel
+        for (LayerWindow *window : layer.link().windows())
+            QVERIFY(window->translucent());
+        layer.windows().setCompositor(false);
+        QCOMPARE(layer.link().windows().size(), 2);
+        QVERIFY(!layer.link().windows().at(0)->translucent());
+        QTRY_VERIFY(near(colourOf(layer.link().windows().at(0)), red));
+
         layer.layer->look().open(true);
         QVERIFY(!layer.layer->look().window()->testAttribute(Qt::WA_TranslucentBackground));
 
