@@ -72,9 +72,12 @@ Application::Application(WeatherModel &model, StoredSettings &settings, const La
     m_launchOpening->setObjectName(QStringLiteral("launchOpening"));
     m_launchOpening->setSingleShot(true);
     m_launchOpening->setInterval(launchOpeningMilliseconds);
-    connect(m_launchOpening, &QTimer::timeout, m_actions->openMainWindow(), &QAction::trigger);
-    if (!launch.atLogin)
-        m_launchOpening->start();
+    connect(m_launchOpening, &QTimer::timeout, this,
+            [this, atLogin = launch.atLogin, trayAvailable = launch.trayAvailable] {
+                if (!atLogin || !trayAvailable())
+                    m_actions->openMainWindow()->trigger();
+            });
+    m_launchOpening->start();
 
     // On the first turn of the event loop: the program installs the desktop layer, which
     // commands such as "fullscreen" reach, once this object exists.
@@ -117,6 +120,7 @@ QCoro::Task<> Application::launchTask()
 void Application::openMainWindow()
 {
     DesktopLayer::current().restoreMainWindow();
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -131,8 +135,6 @@ void Application::openSettings()
 
 void Application::reopen()
 {
-    if (m_window->windowState() & Qt::WindowMinimized)
-        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_actions->openMainWindow()->trigger();
 }
 
