@@ -616,6 +616,9 @@ private Q_SLOTS:
         layer.set(Keys::wallpaperActive, true);
         QVERIFY(!layer.fullScreen.isEnabled());
         QVERIFY(!layer.wallpaperOnly.isEnabled());
+        // Their buttons tell why.
+        for (const QAction *action : {&layer.fullScreen, &layer.wallpaperOnly})
+            QVERIFY(action->toolTip().contains(u"needs an X11 window manager"_qs));
         QVERIFY(layer.openMainWindow.isEnabled());
         layer.link().show();
         QVERIFY(layer.link().windows().isEmpty());
