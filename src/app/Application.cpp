@@ -11,6 +11,7 @@
 #include "model/DesktopLayer.h"
 #include "model/WeatherModel.h"
 #include "pictures/WallpaperFiles.h"
+#include "platform/TrayActivation.h"
 #include "platform/desktops/DesktopPictures.h"
 #include "settings/SettingsWindow.h"
 #include "views/Fonts.h"
@@ -52,6 +53,8 @@ Application::Application(WeatherModel &model, StoredSettings &settings, const La
         ContentView::Actions{m_actions->openMainWindow(), m_actions->openSettings(), m_actions->anotherWallpaper(),
                              m_actions->fullScreen()},
         m_actions->checkForUpdates());
+    // Before the tray icon shows: the point a tray host sends with a click places the panel.
+    TrayActivation::listen();
     m_tray = new TrayLabel(model, *m_actions, this);
     m_panel = std::make_unique<PanelPopup>(
         model, settings,

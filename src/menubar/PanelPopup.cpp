@@ -3,6 +3,7 @@
 #include "MenuPanel.h"
 #include "PanelPlacement.h"
 #include "platform/Platform.h"
+#include "platform/TrayActivation.h"
 #include "platform/WindowSystem.h"
 
 #include <QBoxLayout>
@@ -48,21 +49,25 @@ PanelPopup::PanelPopup(WeatherModel &model, StoredSettings &settings, const Pane
 
 void PanelPopup::openFrom(const QSystemTrayIcon &icon)
 {
-    openAt(icon.geometry(), QCursor::pos());
+    // Taken at every request, so that a point never outlives the click that sent it.
+    const std::optional<QPoint> activation = TrayActivation::take();
+    openAt(icon.geometry(), activation.value_or(QCursor::pos()));
 }
 
 void PanelPopup::toggleFrom(const QSystemTrayIcon &icon)
 {
-    if (isVisible())
+    if (isVisible()) {
+        TrayActivation::take();
         hide();
-    else
+    } else {
         openFrom(icon);
+    }
 }
 
-void PanelPopup::openAt(const QRect &iconGeometry, QPoint cursor)
+void PanelPopup::openAt(const QRect &iconGeometry, QPoint point)
 {
     m_iconGeometry = iconGeometry;
-    m_cursor = cursor;
+    m_point = point;
     m_panel->rebuild();
     adjustSize();
     place();
@@ -77,7 +82,7 @@ void PanelPopup::place()
     const WindowSystem &windows = Platform::windowSystem();
     for (const QScreen *screen : QGuiApplication::screens())
         screens.append(windows.area(*screen));
-    move(PanelPlacement::topLeft(m_iconGeometry, m_cursor, screens, size()));
+    move(PanelPlacement::topLeft(m_iconGeometry, m_point, screens, size()));
 }
 
 // The panel grows or shrinks as the weather comes and goes while it is open.

@@ -24,12 +24,13 @@ public:
 
     MenuPanel *panel() const { return m_panel; }
 
-    // Opens at the icon's rectangle, or where the pointer is when the tray gives none.
+    // Opens at the icon's rectangle; where the tray gives none, at the point the tray host sent
+    // with the click, else where the pointer is.
     void openFrom(const QSystemTrayIcon &icon);
     // A second click on the icon closes the panel it opened.
     void toggleFrom(const QSystemTrayIcon &icon);
-    // Opens at `iconGeometry` when it is valid, else at `cursor`.
-    void openAt(const QRect &iconGeometry, QPoint cursor);
+    // Opens at `iconGeometry` when it is valid, else at `point`.
+    void openAt(const QRect &iconGeometry, QPoint point);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -39,5 +40,5 @@ private:
 
     MenuPanel *m_panel;
     QRect m_iconGeometry;
-    QPoint m_cursor;
+    QPoint m_point;
 };
