@@ -7,9 +7,11 @@
 #include "platform/WindowSystem.h"
 
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -83,6 +85,23 @@ void PanelPopup::place()
     for (const QScreen *screen : QGuiApplication::screens())
         screens.append(windows.area(*screen));
     move(PanelPlacement::topLeft(m_iconGeometry, m_point, screens, size()));
+}
+
+bool PanelPopup::event(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool input = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress;
+    const QScopedValueRollback<bool> userInput(m_userInput, m_userInput || input);
+    return QWidget::event(event);
+}
+
+// Qt closes every popup when another window of the application shows, as the desktop's overlays
+// do when a wallpaper set lands: the panel stays open until the user closes it (a click outside
+// it, Escape) or an action hides it.
+void PanelPopup::closeEvent(QCloseEvent *event)
+{
+    if (windowType() == Qt::Popup && !m_userInput)
+        event->ignore();
 }
 
 // The panel grows or shrinks as the weather comes and goes while it is open.

@@ -13,8 +13,9 @@ class WeatherModel;
 
 // The window of the tray panel. It opens at the tray icon and goes away on a click anywhere else:
 // where the window system lets a popup hold the pointer (X11) it is a popup; elsewhere a frameless
-// tool window that closes when the application loses activation. Closing only hides it; the
-// panel is built afresh at each opening.
+// tool window that closes when the application loses activation. It stays open while other
+// windows of the application come and go (the desktop's overlays after a wallpaper set). Closing
+// only hides it; the panel is built afresh at each opening.
 class PanelPopup : public QWidget
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     void openAt(const QRect &iconGeometry, QPoint point);
 
 protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -41,4 +44,6 @@ private:
     MenuPanel *m_panel;
     QRect m_iconGeometry;
     QPoint m_point;
+    // A press or key of the user's is being handled: a close now is the user's.
+    bool m_userInput = false;
 };
