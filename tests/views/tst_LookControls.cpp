@@ -12,6 +12,7 @@
 #include "views/LookButton.h"
 #include "views/LookPanel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QAbstractButton>
@@ -127,6 +128,31 @@ private Q_SLOTS:
         QTRY_COMPARE(styled.count(), 1);
         ui.model().setStyleRaw(5);
         QCOMPARE(picker->currentText(), u"Dark sepia"_qs);
+    }
+
+    // The colour list drops down in a window of its own: dark with light names, as the panel.
+    void theColorListIsDark()
+    {
+        UiFixture ui;
+        PanelHost host(ui.model());
+        host.show();
+        auto *picker = UiFixture::child<QComboBox>(*host.panel, u"colorPicker"_qs);
+        picker->showPopup();
+        QWidget *list = picker->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        const QImage image = list->grab().toImage();
+        qint64 lightness = 0;
+        int brightest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                lightness += qGray(image.pixel(x, y));
+                brightest = std::max(brightest, qGray(image.pixel(x, y)));
+            }
+        }
+        const qint64 mean = lightness / (qint64(image.width()) * image.height());
+        QVERIFY2(mean < 90, qPrintable(QString::number(mean)));
+        QVERIFY(brightest > 200);
+        picker->hidePopup();
     }
 
     // A slider stores its value and follows the setting.
