@@ -1,7 +1,6 @@
 #include "DesktopLink.h"
 
 #include "CornerLogo.h"
-#include "DesktopGeometry.h"
 #include "DockShade.h"
 #include "FloatingLook.h"
 #include "InfoBar.h"
@@ -12,13 +11,12 @@
 #include "model/WeatherModel.h"
 #include "platform/Platform.h"
 
-DesktopLink::DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &look, DesktopGeometry &geometry,
-                         const DesktopActions &actions, QObject *parent)
+DesktopLink::DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &look, const DesktopActions &actions,
+                         QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_live(live)
     , m_look(look)
-    , m_geometry(geometry)
     , m_actions(actions)
 {
     connect(&live, &LiveDesktop::isOnChanged, this, [this](bool on) {
@@ -50,8 +48,6 @@ void DesktopLink::show()
         settings.compositing = windows.compositing();
         const QList<OverlayPlan::Screen> screens = LayerScreens::current();
         const OverlayPlan plan = OverlayPlan::make(screens, settings);
-        if (plan.mainInfoBarRect)
-            m_geometry.mainInfoBarRect = plan.mainInfoBarRect;
         for (const OverlayPlan::Window &planned : plan.windows) {
             LayerWindow *window = build(planned);
             // Where nothing blends it with the desktop, it paints our picture beneath itself.
@@ -74,7 +70,7 @@ LayerWindow *DesktopLink::build(const OverlayPlan::Window &planned)
         window->setObjectName(QStringLiteral("dockShadeWindow"));
         break;
     case OverlayPlan::Kind::InfoBar: {
-        auto *bar = new InfoBar(planned.dockInset, m_model, m_look, m_geometry, m_actions);
+        auto *bar = new InfoBar(planned.dockInset, m_model, m_look, m_actions);
         window = new LayerWindow(WindowSystem::Kind::Overlay, LayerWindow::Clicks::Taken, planned.rect, bar);
         // The desktop's icons under the rest of the bar stay within reach.
         window->takeClicksOn(bar->controls());

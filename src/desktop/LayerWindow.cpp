@@ -32,8 +32,10 @@ LayerWindow::LayerWindow(WindowSystem::Kind kind, Clicks clicks, const QRect &ge
     , m_view(view)
     , m_place(geometry)
 {
-    // The desktop appears without taking the keyboard from the window the user works in.
+    // The desktop appears without taking the keyboard from the window the user works in; so it is
+    // never the active window, where Qt shows no tooltips unless told to.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     // Desktop windows are drawn whole by their view; the others show the desktop around their
     // content, where a compositor can blend them with it.
     m_translucent = kind == WindowSystem::Kind::Overlay && Platform::windowSystem().compositing();

@@ -95,6 +95,10 @@ void PanelControls::sync()
     m_liveDesktop->setSymbol(live ? QStringLiteral("arrow.down.right.and.arrow.up.left")
                                   : QStringLiteral("arrow.up.left.and.arrow.down.right"));
     m_liveDesktop->setText(live ? QStringLiteral("Window") : QStringLiteral("Full screen"));
+    // Off where the desktop cannot hold the live desktop; the action tells why.
+    const bool available = live || m_actions.fullScreen->isEnabled();
+    m_liveDesktop->setEnabled(available);
+    m_liveDesktop->setToolTip(available ? QString() : m_actions.fullScreen->toolTip());
     {
         const QSignalBlocker blocker(m_autoWallpaper);
         m_autoWallpaper->setChecked(m_model.autoWallpaper());

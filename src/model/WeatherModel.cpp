@@ -397,7 +397,8 @@ void WeatherModel::applyStyled(const Painting &painting, const QImage &styled)
     setShown(Shown{painting.id, styled, m_focus, m_zoom, painting});
     if (const std::optional<Painting> next = choosePicture(1))
         m_pipeline.prefetch(*next);
-    if ((autoWallpaper() || wallpaperActive()) && std::optional(painting.id) != m_lastWallpaperID)
+    const bool onDesktop = autoWallpaper() || wallpaperActive() || m_wallpaperAwaitsPicture;
+    if (onDesktop && std::optional(painting.id) != m_lastWallpaperID)
         setWallpaper();
 }
 
@@ -487,6 +488,7 @@ QCoro::Task<> WeatherModel::detectFocusAgain(Painting painting, QImage image)
 void WeatherModel::setWallpaper()
 {
     // The picture shown, under its own id: while a new one loads, that is still the previous one.
+    m_wallpaperAwaitsPicture = !m_shown;
     if (!m_shown)
         return;
     const WallpaperItem item{m_shown->image, m_shown->painting};
@@ -506,6 +508,7 @@ void WeatherModel::wallpaperWasSet(qint64 pictureId)
 QCoro::Task<> WeatherModel::turnWallpaperOff()
 {
     DesktopLayer::current().stopLiveDesktop();
+    m_wallpaperAwaitsPicture = false;
     setAutoWallpaper(false);
     setWallpaperActive(false);
     m_lastWallpaperID.reset();

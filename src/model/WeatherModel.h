@@ -112,7 +112,8 @@ public:
     void checkRainAlert(const QList<ForecastSlot> &newSlots);
     QString rainSummary() const;
     // Puts the picture shown on every screen's desktop, or, per display, the pictures for the
-    // next offsets on the other screens. Returns at once; a note tells how it went.
+    // next offsets on the other screens. Returns at once; a note tells how it went. Asked before
+    // any picture is shown, it is done when the first one is.
     void setWallpaper();
     // Gives the screens the user's own pictures back and stops setting new ones.
     QCoro::Task<> turnWallpaperOff();
@@ -272,6 +273,8 @@ private:
     std::optional<Painting> m_artistPreview;
     int m_artistTurn = 0;
     std::optional<qint64> m_lastWallpaperID;
+    // A wallpaper was asked for before there was a picture to put on the desktop.
+    bool m_wallpaperAwaitsPicture = false;
 
     std::optional<Coordinate> m_location;
     QTimer *m_timer = nullptr;

@@ -9,6 +9,7 @@
 #include "settings/PositionControls.h"
 
 #include <QBoxLayout>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -82,6 +83,9 @@ LookPanel::LookPanel(WeatherModel &model, int width, std::function<void()> close
     m_color->setObjectName(QStringLiteral("colorPicker"));
     for (const ArtStyle style : allArtStyles())
         m_color->addItem(artStyleLabel(style), int(style));
+    // The list drops down in a window of its own, which takes the light colours of a menu.
+    m_color->view()->window()->setPalette(palette());
+    m_color->view()->setPalette(palette());
     auto *colorRow = new QHBoxLayout;
     colorRow->addWidget(new QLabel(QStringLiteral("Color"), this));
     colorRow->addWidget(m_color, 1);

@@ -31,6 +31,12 @@
 
 namespace {
 
+// Started at login in a session with a tray: no window opens by itself.
+Application::Launch atLogin(const QStringList &urls = {})
+{
+    return {true, urls, [] { return true; }};
+}
+
 struct Started
 {
     UiFixture ui;
@@ -135,9 +141,9 @@ private Q_SLOTS:
 
     void aStartAtLoginOpensNoWindow()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         QTRY_VERIFY(started.launched);
-        QVERIFY(!started.app->findChild<QTimer *>(u"launchOpening"_qs)->isActive());
+        QTRY_VERIFY(!started.app->findChild<QTimer *>(u"launchOpening"_qs)->isActive());
         QVERIFY(!started.window().isVisible());
         QVERIFY(started.app->tray().icon().isVisible());
         // The window is reached from the tray's menu, or by launching again.
@@ -149,9 +155,16 @@ private Q_SLOTS:
         QVERIFY(started.window().isVisible());
     }
 
+    // Without a tray nothing else would lead to Pelmora: the window opens at login too.
+    void aStartAtLoginWithoutATrayOpensTheWindow()
+    {
+        Started started({true, {}, [] { return false; }});
+        QTRY_VERIFY(started.window().isVisible());
+    }
+
     void theUrlsOfItsOwnArgumentsAreHandled()
     {
-        Started started({true, {u"pelmora-mac://next"_qs, u"pelmora-mac://next"_qs}});
+        Started started(atLogin({u"pelmora-mac://next"_qs, u"pelmora-mac://next"_qs}));
         QTRY_COMPARE(started.ui.model().offset(), 2);
     }
 
@@ -169,7 +182,7 @@ private Q_SLOTS:
         UiFixture ui;
         ui.fakes.desktop->show(u"DP-1"_qs, QUrl(shown));
         RecordingDesktopLayer &layer = RecordingDesktopLayer::install();
-        Application app(ui.model(), *ui.fakes.stored, {true, {}});
+        Application app(ui.model(), *ui.fakes.stored, atLogin());
         QSignalSpy launched(&app, &Application::launched);
         QVERIFY(launched.wait());
         QCOMPARE(ui.model().wallpaperActive(), active);
@@ -181,7 +194,7 @@ private Q_SLOTS:
 
     void backFromMinimisedLeavesTheLiveDesktop()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         started.ui.showPicture(7, Qt::gray);
         started.window().show();
         started.layer.live = true;
@@ -201,7 +214,7 @@ private Q_SLOTS:
 
     void onlyTheMainWindowAsItIsLeavesTheLiveDesktop()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         started.window().show();
         started.layer.live = true;
         started.window().setWindowTitle(u"Pelmora Settings"_qs);
@@ -212,7 +225,7 @@ private Q_SLOTS:
 
     void aReopenBringsTheMinimisedWindowBack()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         started.window().show();
         started.window().setWindowState(Qt::WindowMinimized);
         started.app->reopen();
@@ -225,7 +238,7 @@ private Q_SLOTS:
     // the login entry.
     void everyWayToSettingsOpensOneWindow()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         QVERIFY(started.app->actions().openSettings()->isEnabled());
         QVERIFY(shownSettings().isEmpty());
         started.window().show();
@@ -344,7 +357,7 @@ private Q_SLOTS:
         QCOMPARE(TrayLabel::toolTipFor(std::nullopt), u"Pelmora"_qs);
         QCOMPARE(TrayLabel::toolTipFor(ui.model().overview()), u"53° Cloudy"_qs);
 
-        Started started({true, {}});
+        Started started(atLogin());
         QCOMPARE(started.app->tray().icon().toolTip(), u"53° Cloudy"_qs);
         const std::optional<Overview> overview = started.ui.model().overview();
         started.ui.model().setOverview(std::nullopt);
@@ -362,7 +375,7 @@ private Q_SLOTS:
     // menu; a second click closes it.
     void theTrayOpensThePanel()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         QSystemTrayIcon &icon = started.app->tray().icon();
         PanelPopup &panel = started.app->panel();
         QVERIFY(!panel.isVisible());
@@ -398,7 +411,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, control);
         QFETCH(QString, action);
-        Started started({true, {}});
+        Started started(atLogin());
         started.ui.model().setWallpaperActive(true);
         started.app->actions().openSettings()->setEnabled(true);
         QSignalSpy triggered(started.app->actions().findChild<QAction *>(action), &QAction::triggered);
@@ -415,7 +428,7 @@ private Q_SLOTS:
     void theWindowsMenuChecksForUpdates()
     {
         // There is no menu bar: the window's context menu holds the update check.
-        Started started({true, {}});
+        Started started(atLogin());
         started.window().show();
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(200, 300), started.window().mapToGlobal(QPoint(200, 300)));
         QCoreApplication::sendEvent(started.app->mainWindow().contentView(), &click);

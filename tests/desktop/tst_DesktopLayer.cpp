@@ -379,14 +379,10 @@ private Q_SLOTS:
         layer.link().show();
         QCOMPARE(described(layer.link().windows()),
                  (QStringList{u"infoBarWindow 0,822 1920x258"_qs, u"infoBarWindow 1920,814 1280x210"_qs}));
-        // The primary screen's bar places the icon's top, not the last one built.
-        QCOMPARE(layer.layer->geometry().mainInfoBarRect, std::optional(QRect(0, 822, 1920, 258)));
 
         layer.set(Keys::infoBarHidden, true);
         layer.link().show();
         QCOMPARE(described(layer.link().windows()), markedOverlays);
-        // Kept when no bar is built.
-        QCOMPARE(layer.layer->geometry().mainInfoBarRect, std::optional(QRect(0, 822, 1920, 258)));
         for (LayerWindow *window : layer.link().windows()) {
             const bool shade = window->objectName() == u"dockShadeWindow";
             QCOMPARE(bool(window->windowFlags() & Qt::WindowTransparentForInput), shade);
@@ -470,27 +466,30 @@ private Q_SLOTS:
         QVERIFY(!UiFixture::child<QWidget>(*bar, u"infoBarPicture"_qs)->isVisibleTo(bar));
     }
 
-    // The brand icon's top, from the primary screen's bar, places the floating Look window.
-    void infoBarIconTopPlacesTheLookWindow()
+    // The floating Look window opens on the screen of the bar it was opened from, above that
+    // bar's icon: the bar over LEFT's panel is taller than RIGHT's.
+    void theLookWindowOpensAboveItsBarsIcon()
     {
         Layer layer;
         layer.ui.showPicture();
         layer.set(Keys::wallpaperActive, true);
         layer.link().show();
-        LayerWindow *window = layer.link().windows().at(0);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        auto *icon = UiFixture::child<QWidget>(*window, u"brandButton"_qs);
-        QTRY_COMPARE(layer.layer->geometry().infoBarIconTop, std::optional(822 + icon->mapTo(window, QPoint(0, 0)).y()));
-        auto *look = UiFixture::child<LookButton>(*window, u"lookButton"_qs);
-        look->click();
-        QVERIFY(layer.layer->look().isOpen());
-        QWidget *floating = layer.layer->look().window();
-        QCOMPARE(floating->geometry().bottom() + 1, *layer.layer->geometry().infoBarIconTop - 32);
-        QCOMPARE(layer.windows().kinds.value(floating->winId()), WindowSystem::Kind::Overlay);
-        QCOMPARE(layer.windows().raised.last(), floating->winId());
-        look->click();
-        QVERIFY(!layer.layer->look().isOpen());
+        for (LayerWindow *window : layer.link().windows()) {
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            auto *icon = UiFixture::child<QWidget>(*window, u"brandButton"_qs);
+            const int iconTop = window->geometry().y() + icon->mapTo(window, QPoint(0, 0)).y();
+            auto *look = UiFixture::child<LookButton>(*window, u"lookButton"_qs);
+            look->click();
+            QVERIFY(layer.layer->look().isOpen());
+            QWidget *floating = layer.layer->look().window();
+            QCOMPARE(floating->screen(), window->screen());
+            QCOMPARE(floating->geometry().bottom() + 1, iconTop - 32);
+            QCOMPARE(floating->x(), window->screen()->geometry().x() + 30);
+            QCOMPARE(layer.windows().kinds.value(floating->winId()), WindowSystem::Kind::Overlay);
+            QCOMPARE(layer.windows().raised.last(), floating->winId());
+            look->click();
+            QVERIFY(!layer.layer->look().isOpen());
+        }
     }
 
     void viewModes_data()
@@ -626,6 +625,9 @@ private Q_SLOTS:
         layer.set(Keys::wallpaperActive, true);
         QVERIFY(!layer.fullScreen.isEnabled());
         QVERIFY(!layer.wallpaperOnly.isEnabled());
+        // Their buttons tell why.
+        for (const QAction *action : {&layer.fullScreen, &layer.wallpaperOnly})
+            QVERIFY(action->toolTip().contains(u"needs an X11 window manager"_qs));
         QVERIFY(layer.openMainWindow.isEnabled());
         layer.link().show();
         QVERIFY(layer.link().windows().isEmpty());

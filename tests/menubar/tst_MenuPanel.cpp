@@ -252,25 +252,35 @@ private Q_SLOTS:
         QVERIFY(PanelBackdrop::blurred(QImage(), QSize(200, 200), 10).isNull());
     }
 
+    // Where the desktop cannot hold the live desktop, the tile is off, says why, and a click on it
+    // leaves the panel open.
     void liveDesktopTile_data()
     {
         QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("available");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("log");
 
-        QTest::newRow("off") << false << u"Full screen"_qs << QStringList{u"fullScreen"_qs, u"close"_qs};
-        QTest::newRow("on") << true << u"Window"_qs << QStringList{u"close"_qs};
+        QTest::newRow("off") << false << true << u"Full screen"_qs << QStringList{u"fullScreen"_qs, u"close"_qs};
+        QTest::newRow("on") << true << true << u"Window"_qs << QStringList{u"close"_qs};
+        QTest::newRow("unavailable") << false << false << u"Full screen"_qs << QStringList{};
     }
 
     void liveDesktopTile()
     {
         QFETCH(bool, on);
+        QFETCH(bool, available);
         Panel p;
         p.layer.live = on;
+        p.actions.fullScreen->setEnabled(available);
+        p.actions.fullScreen->setToolTip(u"Not on this desktop."_qs);
         bool liveAtClose = on;
         QObject::connect(p.view.get(), &MenuPanel::closeRequested, &p.owner, [&] { liveAtClose = p.layer.live; });
         p.show();
-        QTEST(p.child<PanelTile>(u"liveDesktopTile"_qs)->text(), "title");
+        auto *tile = p.child<PanelTile>(u"liveDesktopTile"_qs);
+        QTEST(tile->text(), "title");
+        QCOMPARE(tile->isEnabled(), available);
+        QCOMPARE(tile->toolTip(), available ? QString() : u"Not on this desktop."_qs);
         p.click(u"liveDesktopTile"_qs);
         QTEST(p.log, "log");
         QCOMPARE(p.layer.calls, on ? QStringList{u"stopLiveDesktop"_qs} : QStringList{});

@@ -301,6 +301,31 @@ void X11Probe::moveFrame(xcb_window_t window, QPoint topLeft)
                {northWest | xAndY | fromPager, uint32_t(topLeft.x()), uint32_t(topLeft.y())});
 }
 
+void X11Probe::minimise(xcb_window_t window)
+{
+    constexpr uint32_t iconicState = 3;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("WM_CHANGE_STATE");
+    message.data.data32[0] = iconicState;
+    xcb_send_event(m_connection, false, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    sync();
+}
+
+xcb_window_t X11Probe::activeWindow()
+{
+    auto reply = owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, false, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || reply->value_len != 1)
+        return XCB_NONE;
+    return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+}
+
 std::optional<xcb_window_t> X11Probe::clientNamed(const QByteArray &title)
 {
     auto list = owned(xcb_get_property_reply(

@@ -71,6 +71,12 @@ public:
     // dragging it would.
     void moveFrame(xcb_window_t window, QPoint topLeft);
 
+    // Asks the window manager to minimise a window (WM_CHANGE_STATE to IconicState), as a task bar
+    // would.
+    void minimise(xcb_window_t window);
+    // The window the window manager calls active (_NET_ACTIVE_WINDOW); none without one.
+    xcb_window_t activeWindow();
+
     // The managed window with this title (_NET_WM_NAME), if any.
     std::optional<xcb_window_t> clientNamed(const QByteArray &title);
     // A window's rectangle in root pixels.

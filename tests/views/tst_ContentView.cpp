@@ -10,6 +10,7 @@
 #include "views/ViewBackdrop.h"
 #include "views/WallpaperToast.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 
@@ -215,6 +216,39 @@ private Q_SLOTS:
         QWidget *setWallpaper = UiFixture::child<QWidget>(view, u"setWallpaperButton"_qs);
         QTest::mouseClick(setWallpaper, Qt::LeftButton, {}, setWallpaper->rect().center());
         QTRY_VERIFY(!notes.isEmpty());
+    }
+
+    // Where the desktop cannot hold the live desktop, "Go full screen" follows its action: faded,
+    // deaf to clicks and telling why; back as it was once the action is on again.
+    void fullScreenFollowsItsAction()
+    {
+        UiFixture ui;
+        QAction fullScreen;
+        ContentView view(ui.model(), *ui.fakes.stored, ContentView::Actions{nullptr, nullptr, nullptr, &fullScreen}, {});
+        ui.showPicture(7, Qt::black);
+        view.resize(1280, 800);
+        view.show();
+        auto *button = UiFixture::child<QAbstractButton>(view, u"fullScreenButton"_qs);
+        QTRY_VERIFY(button->isVisible());
+        const auto brightest = [&view, button] {
+            const QImage image = view.grab().toImage();
+            return qGray(image.pixel(brightestIn(image, frameIn(view, button))));
+        };
+        const int enabledBrightest = brightest();
+
+        fullScreen.setToolTip(u"Not on this desktop."_qs);
+        fullScreen.setEnabled(false);
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->toolTip(), u"Not on this desktop."_qs);
+        QVERIFY2(brightest() < enabledBrightest * 0.6, qPrintable(u"%1 / %2"_qs.arg(brightest()).arg(enabledBrightest)));
+        QSignalSpy triggered(&fullScreen, &QAction::triggered);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QVERIFY(triggered.isEmpty());
+
+        fullScreen.setEnabled(true);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->toolTip(), u"Fill your desktop with Pelmora, behind your icons and windows"_qs);
+        QCOMPARE(brightest(), enabledBrightest);
     }
 
     void theLookPanelClosesOnAClickOutsideIt()
