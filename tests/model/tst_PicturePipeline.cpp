@@ -191,6 +191,20 @@ private Q_SLOTS:
         QCOMPARE(model.choosePicture(1)->title, QStringLiteral("b"));
     }
 
+    // The choice waits for the photo folder's listing, made on a worker.
+    void aPhotoIsChosenOnceItsFolderIsListed()
+    {
+        QTemporaryDir folder;
+        QVERIFY(plain(Qt::darkRed).save(folder.filePath(QStringLiteral("only.jpg"))));
+        WeatherModel model(*m_fakes.stored);
+        model.setPhotoFolder(folder.path());
+        model.setUsePhotos(true);
+        model.refreshPicture();
+        QVERIFY(!model.painting().has_value());
+        QTRY_VERIFY(model.shown().has_value());
+        QCOMPARE(model.shown()->painting.title, QStringLiteral("only"));
+    }
+
     // "Return to automatic" while the chosen picture still loads: its focus is found on its own
     // image when it arrives, never on the previous picture's.
     void resettingTheFocusDuringALoadExaminesTheNewImage()
