@@ -301,7 +301,7 @@ std::optional<Painting> WeatherModel::choosePicture(qint64 offset) const
     if (offset == 0 && m_artistPreview)
         return m_artistPreview;
     if (usePhotos() && !photoFolder().isEmpty()) {
-        if (auto photo = pickOwnPhoto(photoFolder(), index, m_unreadablePhotos))
+        if (auto photo = pickOwnPhoto(m_photos.photos(photoFolder()), index, m_unreadablePhotos))
             return photo;
     }
     if (useMyArtists()) {
@@ -333,6 +333,25 @@ QString joinedSorted(const QSet<QString> &ids)
 } // namespace
 
 void WeatherModel::refreshPicture()
+{
+    // The photo folder is listed on a worker: the choice waits for the listing of its latest change.
+    if (usePhotos() && !photoFolder().isEmpty() && !m_photos.isCurrent(photoFolder())) {
+        refreshPictureOnceListed(photoFolder());
+        return;
+    }
+    loadChosenPicture();
+}
+
+QCoro::Task<> WeatherModel::refreshPictureOnceListed(QString folder)
+{
+    const QPointer<WeatherModel> self(this);
+    co_await m_photos.list(folder);
+    // A folder chosen meanwhile is listed for a refresh of its own.
+    if (self && photoFolder() == folder)
+        loadChosenPicture();
+}
+
+void WeatherModel::loadChosenPicture()
 {
     const std::optional<Painting> chosen = choosePicture(0);
     if (!chosen)

@@ -5,6 +5,7 @@
 #include "pictures/ArtStyle.h"
 #include "pictures/FocusOverrides.h"
 #include "pictures/Painting.h"
+#include "pictures/PhotoFolder.h"
 #include "pictures/PicturePipeline.h"
 #include "pictures/WallpaperController.h"
 #include "pictures/WeatherMatch.h"
@@ -239,6 +240,9 @@ private:
     bool demoPlacePresent() const;
     void handleLocationUpdate(Coordinate coordinate);
     QCoro::Task<> handleLocationFailure();
+    QCoro::Task<> refreshPictureOnceListed(QString folder);
+    // The choice of refreshPicture once the photo folder is listed.
+    void loadChosenPicture();
     QCoro::Task<> loadPicture(Painting painting);
     QCoro::Task<> styleInBackground(Painting painting, QImage image, ArtStyle style);
     void applyStyled(const Painting &painting, const QImage &styled);
@@ -270,6 +274,8 @@ private:
 
     // The user's photos that could not be read in this run: the choice passes over them.
     QSet<qint64> m_unreadablePhotos;
+    // The photo folder's listing, kept for the choice.
+    mutable PhotoFolder m_photos;
     std::optional<Painting> m_artistPreview;
     int m_artistTurn = 0;
     std::optional<qint64> m_lastWallpaperID;

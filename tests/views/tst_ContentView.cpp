@@ -9,10 +9,13 @@
 #include "views/SettingsGear.h"
 #include "views/ViewBackdrop.h"
 #include "views/WallpaperToast.h"
+#include "pictures/MapLargeBlocks.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QPainter>
+#include <QThreadPool>
 
 namespace {
 
@@ -190,6 +193,36 @@ private Q_SLOTS:
         shown.settle(8);
         const QColor middle = shown.grab().pixelColor(shown.view->width() / 2, shown.view->height() / 2);
         QVERIFY2(near(middle, QColor(40, 200, 40)), qPrintable(middle.name()));
+    }
+
+    // A picture of exactly the view's size is placed at a scale of 1. What is drawn must not borrow
+    // the picture's pixels: the next picture lets them go on a worker while the first still shows.
+    void aPictureThatFitsExactlyStaysDrawableOnceLetGo()
+    {
+        // As in the program: a freed picture's pages go back at once, so reading them would crash.
+        mapLargeBlocksOnTheirOwn();
+        QWidget host;
+        ViewBackdrop backdrop(&host);
+        const QSize size(640, 480);
+        backdrop.setSize(size, 1);
+        QImage first(size, QImage::Format_RGB32);
+        first.fill(QColor(200, 40, 40));
+        backdrop.setPicture(ViewBackdrop::Picture{7, std::exchange(first, QImage())});
+        QTRY_VERIFY(backdrop.pictureId() == 7 && !backdrop.isFading());
+        auto drawn = [&backdrop, size] {
+            QImage canvas(size, QImage::Format_RGB32);
+            QPainter painter(&canvas);
+            backdrop.paint(painter);
+            return canvas.pixelColor(size.width() / 2, size.height() / 2);
+        };
+        const QColor before = drawn();
+
+        QImage second(size * 2, QImage::Format_RGB32);
+        second.fill(QColor(40, 200, 40));
+        backdrop.setPicture(ViewBackdrop::Picture{8, second});
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(backdrop.pictureId(), std::optional<qint64>(7));
+        QCOMPARE(drawn(), before);
     }
 
     void theButtonsRunTheirActions()
