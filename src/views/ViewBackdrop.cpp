@@ -1,5 +1,6 @@
 #include "ViewBackdrop.h"
 
+#include "AnimationTimes.h"
 #include "EaseInOut.h"
 #include "display/Colors.h"
 #include "pictures/FocusFill.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int fadeMilliseconds = 1600;
 // The material is blurred at an eighth of the view's size, then drawn enlarged.
 constexpr int materialReduction = 8;
 constexpr int blurRadius = 2;
@@ -112,7 +112,7 @@ ViewBackdrop::ViewBackdrop(QWidget *view)
 {
     m_fade.setStartValue(0.0);
     m_fade.setEndValue(1.0);
-    m_fade.setDuration(fadeMilliseconds);
+    m_fade.setDuration(int(AnimationTimes::current().crossFade.count()));
     m_fade.setEasingCurve(easeInOut());
     connect(&m_fade, &QVariantAnimation::valueChanged, this, &ViewBackdrop::changed);
     connect(&m_fade, &QVariantAnimation::finished, this, [this] {

@@ -1,5 +1,6 @@
 #include "WallpaperToast.h"
 
+#include "AnimationTimes.h"
 #include "CapsulePainting.h"
 #include "Fonts.h"
 #include "ViewBackdrop.h"
@@ -15,16 +16,17 @@ constexpr qreal topMargin = 20;
 constexpr qreal horizontalPadding = 16;
 constexpr qreal verticalPadding = 10;
 
-// A critically damped spring of response 0.5 s: x(t) = 1 − (1 + ωt)·e^(−ωt), ω = 2π / 0.5. After
-// a second it is within 0.0001 of rest.
-constexpr int springMilliseconds = 1000;
+// A critically damped spring of response 0.5 s: x(t) = 1 − (1 + ωt)·e^(−ωt), ω = 2π / 0.5, over
+// its first second, after which it is within 0.0001 of rest; the note's animations run it over
+// their own length.
+constexpr qreal springSeconds = 1;
 
 qreal spring(qreal progress)
 {
     constexpr qreal omega = 2 * M_PI / 0.5;
     if (progress >= 1)
         return 1;
-    const qreal t = progress * springMilliseconds / 1000.0;
+    const qreal t = progress * springSeconds;
     return 1 - (1 + omega * t) * std::exp(-omega * t);
 }
 
@@ -54,7 +56,7 @@ WallpaperToast::WallpaperToast(const ViewBackdrop &backdrop, QWidget *parent)
     setObjectName(QStringLiteral("wallpaperToast"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QVariantAnimation *animation : {&m_presence, &m_width}) {
-        animation->setDuration(springMilliseconds);
+        animation->setDuration(int(AnimationTimes::current().note.count()));
         animation->setEasingCurve(springCurve());
         connect(animation, &QVariantAnimation::valueChanged, this, &WallpaperToast::place);
     }

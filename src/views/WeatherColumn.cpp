@@ -1,5 +1,6 @@
 #include "WeatherColumn.h"
 
+#include "AnimationTimes.h"
 #include "CaptionBlock.h"
 #include "EaseInOut.h"
 #include "Fonts.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int headlineFadeMilliseconds = 300;
 // The framework's default spacing between the items of a row, and between the rows.
 constexpr int rowSpacing = 8;
 constexpr int headlineSpacing = 6;
@@ -70,7 +70,7 @@ WeatherColumn::WeatherColumn(WeatherModel &model, StoredSettings &settings, cons
     m_caption->setObjectName(QStringLiteral("caption"));
     m_hours->setObjectName(QStringLiteral("hourlyStrip"));
 
-    m_headlineFade.setDuration(headlineFadeMilliseconds);
+    m_headlineFade.setDuration(int(AnimationTimes::current().headlineFade.count()));
     m_headlineFade.setEasingCurve(easeInOut());
     connect(&m_headlineFade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { LayerOpacity::set(m_headline, value.toReal()); });

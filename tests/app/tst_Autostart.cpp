@@ -80,7 +80,7 @@ private Q_SLOTS:
     void gioStartsTheEntry()
     {
         const QString gio = QStandardPaths::findExecutable(u"gio"_qs);
-        QVERIFY2(!gio.isEmpty(), "gio (libglib2.0-bin) is needed");
+        PELMORA_REQUIRE_TOOL(!gio.isEmpty(), "gio (libglib2.0-bin)");
         QTemporaryDir folder;
         const QString bin = folder.filePath(u"My \"$HOME\" build's `bin` \\ (2)"_qs);
         QVERIFY(QDir().mkpath(bin));

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -97,11 +98,13 @@ class TestEndToEnd : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "runs under tests/run-under-x11");
+        PELMORA_REQUIRE_TOOL(!qEnvironmentVariableIsEmpty("DISPLAY"), "an X server (tests/run-under-x11)");
+        const QString trayer = QStandardPaths::findExecutable(u"trayer"_qs);
+        PELMORA_REQUIRE_TOOL(!trayer.isEmpty(), "trayer");
         registerFonts();
         m_probe = std::make_unique<X11Probe>();
         QVERIFY(m_probe->connected());
-        m_tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs, u"request"_qs,
+        m_tray.start(trayer, {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs, u"request"_qs,
                                     u"--height"_qs, u"32"_qs, u"--SetDockType"_qs, u"true"_qs});
         QVERIFY(m_tray.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(m_probe->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE, 10000);

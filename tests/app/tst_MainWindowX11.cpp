@@ -1,6 +1,7 @@
 #include "RecordingDesktopLayer.h"
 #include "UiFixture.h"
 #include "X11Probe.h"
+#include "X11Test.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/TrayLabel.h"
@@ -24,8 +25,7 @@ class TestMainWindowX11 : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
+        PELMORA_INIT_X11_TEST();
     }
 
     // Minimised by the user (a task bar asked the window manager), the main window comes back,
@@ -91,13 +91,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    prepareTestEnvironment();
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestMainWindowX11 test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELMORA_X11_TEST_MAIN(QApplication, TestMainWindowX11)
 
 #include "tst_MainWindowX11.moc"

@@ -1,5 +1,5 @@
 #include "UiFixture.h"
-#include "XTestClient.h"
+#include "X11Test.h"
 #include "desktop/DesktopLink.h"
 #include "desktop/LayerWindow.h"
 #include "desktop/LiveDesktop.h"
@@ -38,9 +38,7 @@ class TestDesktopControlsX11 : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        QVERIFY(XTestClient().waitForWindowManager());
+        PELMORA_INIT_X11_TEST();
     }
 
     void init()
@@ -108,13 +106,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    prepareTestEnvironment();
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestDesktopControlsX11 test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELMORA_X11_TEST_MAIN(QApplication, TestDesktopControlsX11)
 
 #include "tst_DesktopControlsX11.moc"

@@ -2,7 +2,7 @@
 #include "PressTarget.h"
 #include "X11LayerFixture.h"
 #include "X11Probe.h"
-#include "XTestClient.h"
+#include "X11Test.h"
 #include "desktop/DesktopLink.h"
 #include "desktop/DockShade.h"
 #include "desktop/InfoBar.h"
@@ -70,10 +70,8 @@ class TestDesktopLayerX11 : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
+        PELMORA_INIT_X11_TEST();
         QVERIFY(m_probe.connected());
-        QVERIFY(XTestClient().waitForWindowManager());
         m_panel = m_probe.addPanel({0, 1040, 1920, 40}, {.bottom = 40, .bottomStartX = 0, .bottomEndX = 1919});
     }
 
@@ -241,8 +239,7 @@ private Q_SLOTS:
         QTRY_VERIFY(near(colourAt({2400, 872}), blue));
 
         const QString xcompmgr = QStandardPaths::findExecutable(u"xcompmgr"_qs);
-        if (xcompmgr.isEmpty())
-            QSKIP("xcompmgr is not installed");
+        PELMORA_REQUIRE_TOOL(!xcompmgr.isEmpty(), "xcompmgr");
         const auto translucent = [&] {
             const QList<LayerWindow *> windows = m_x11->layer().link().windows();
             return !windows.isEmpty() && std::all_of(windows.cbegin(), windows.cend(), [](const LayerWindow *w) {
@@ -304,13 +301,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    prepareTestEnvironment();
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestDesktopLayerX11 test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELMORA_X11_TEST_MAIN(QApplication, TestDesktopLayerX11)
 
 #include "tst_DesktopLayerX11.moc"

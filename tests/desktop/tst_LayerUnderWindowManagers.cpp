@@ -1,7 +1,7 @@
 #include "PressTarget.h"
 #include "X11LayerFixture.h"
 #include "X11Probe.h"
-#include "XTestClient.h"
+#include "X11Test.h"
 #include "desktop/DesktopLink.h"
 #include "desktop/LayerWindow.h"
 #include "desktop/LiveDesktop.h"
@@ -31,10 +31,8 @@ class TestLayerUnderWindowManagers : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
+        PELMORA_INIT_X11_TEST();
         QVERIFY(m_probe.connected());
-        QVERIFY(XTestClient().waitForWindowManager());
     }
 
     void init()
@@ -146,13 +144,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    prepareTestEnvironment();
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestLayerUnderWindowManagers test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELMORA_X11_TEST_MAIN(QApplication, TestLayerUnderWindowManagers)
 
 #include "tst_LayerUnderWindowManagers.moc"

@@ -1,6 +1,6 @@
 #include "FakeOutsideClickMonitor.h"
 #include "UiFixture.h"
-#include "XTestClient.h"
+#include "X11Test.h"
 #include "desktop/DesktopGeometry.h"
 #include "desktop/FloatingLook.h"
 #include "desktop/FloatingLookWindow.h"
@@ -23,9 +23,7 @@ class TestLookWindowX11 : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        QVERIFY(XTestClient().waitForWindowManager());
+        PELMORA_INIT_X11_TEST();
     }
 
     void theSessionHasRawEvents()
@@ -82,13 +80,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    prepareTestEnvironment();
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestLookWindowX11 test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELMORA_X11_TEST_MAIN(QApplication, TestLookWindowX11)
 
 #include "tst_LookWindowX11.moc"

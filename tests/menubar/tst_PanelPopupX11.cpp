@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 #include "FakeWindowSystem.h"
 #include "RecordingDesktopLayer.h"
-#include "XTestClient.h"
+#include "X11Test.h"
 #include "app/Application.h"
 #include "app/TrayLabel.h"
 #include "app/WindowActions.h"
@@ -32,11 +32,9 @@ class TestPanelPopupX11 : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        QVERIFY(XTestClient().waitForWindowManager());
+        PELMORA_INIT_X11_TEST();
         const QString trayer = QStandardPaths::findExecutable(u"trayer"_qs);
-        QVERIFY2(!trayer.isEmpty(), "trayer is not installed (scripts/install-deps)");
+        PELMORA_REQUIRE_TOOL(!trayer.isEmpty(), "trayer");
         m_tray.start(trayer, {u"--edge"_qs, u"bottom"_qs, u"--align"_qs, u"right"_qs, u"--height"_qs, u"24"_qs,
                               u"--widthtype"_qs, u"request"_qs, u"--SetDockType"_qs, u"true"_qs,
                               u"--SetPartialStrut"_qs, u"true"_qs, u"--transparent"_qs, u"false"_qs,
@@ -188,13 +186,6 @@ private:
     QProcess m_tray;
 };
 
-int main(int argc, char **argv)
-{
-    prepareTestEnvironment();
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestPanelPopupX11 test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELMORA_X11_TEST_MAIN(QApplication, TestPanelPopupX11)
 
 #include "tst_PanelPopupX11.moc"

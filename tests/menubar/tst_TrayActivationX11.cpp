@@ -1,6 +1,6 @@
 #include "RecordingDesktopLayer.h"
 #include "UiFixture.h"
-#include "XTestClient.h"
+#include "X11Test.h"
 #include "app/Application.h"
 #include "app/TrayLabel.h"
 #include "menubar/MenuPanel.h"
@@ -86,9 +86,7 @@ class TestTrayActivationX11 : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        QVERIFY(XTestClient().waitForWindowManager());
+        PELMORA_INIT_X11_TEST();
         // The host's watcher, before the tray icon is made: Qt then speaks StatusNotifierItem.
         m_watcher.start(QCoreApplication::applicationFilePath(), {u"--watcher"_qs});
         QCOMPARE(watcherSays(), QByteArray("ready"));

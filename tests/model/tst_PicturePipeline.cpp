@@ -117,8 +117,8 @@ private Q_SLOTS:
         model.setPainting(model.choosePicture(0));
         model.setImage(large);
         const Painting second = *model.choosePicture(1);
-        // The next picture arrives well after the large one's styling is done.
-        m_catalog.server.reply(path(second), {200, "image/jpeg", jpeg(plain(ServedCatalog::colour(second.id))), 500});
+        // The next picture arrives only once the large one's styling is done.
+        m_catalog.server.reply(path(second), held(second));
         QList<QSize> shownAsSecond;
         connect(&model, &WeatherModel::shownChanged, this, [&] {
             if (model.shown() && model.shown()->id == second.id)
@@ -128,6 +128,10 @@ private Q_SLOTS:
         model.restyle(); // vivid, slow
         model.setOffset(1);
         model.refreshPicture();
+        QTRY_COMPARE(requestsFor(second), 1);
+        QTRY_VERIFY(!model.pipeline().isStyling());
+        QVERIFY(shownAsSecond.isEmpty());
+        m_catalog.server.release(path(second));
         QTRY_VERIFY(!shownAsSecond.isEmpty());
         QCOMPARE(shownAsSecond, QList<QSize>{QSize(64, 48)});
     }

@@ -260,8 +260,7 @@ private Q_SLOTS:
         // gsettings reads our literal as the same text.
         const ProgramResult checked = finish(Programs::run(QStringLiteral("gsettings"),
             {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-uri"), GSettingsDesktopPictures::stringLiteral(text)}));
-        if (!checked.started)
-            QSKIP("gsettings is not installed");
+        PELMORA_REQUIRE_TOOL(checked.started, "gsettings (libglib2.0-bin)");
         QCOMPARE(GSettingsDesktopPictures::parseStringLiteral(gsettingsValue(QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-uri"))),
                  std::optional(text));
     }
@@ -288,8 +287,8 @@ private Q_SLOTS:
     {
         QFETCH(GSettingsDesktopPictures::Keys, keys);
         const ProgramResult schemas = gsettings({QStringLiteral("list-schemas")});
-        if (!schemas.succeeded() || !schemas.output.split('\n').contains(keys.schema.toUtf8()))
-            QSKIP("the desktop's settings schema is not installed");
+        PELMORA_REQUIRE_TOOL(schemas.succeeded() && schemas.output.split('\n').contains(keys.schema.toUtf8()),
+                             QStringLiteral("the settings schema ") + keys.schema);
         Platform::setDesktopPictures(std::make_unique<GSettingsDesktopPictures>(keys));
         const QString options = QStringLiteral("picture-options");
         const QString own = keys.pictureIsPath ? QStringLiteral("/home/user/my pictures/day.jpg")
@@ -328,8 +327,8 @@ private Q_SLOTS:
         const QString schema = QStringLiteral("org.gnome.desktop.background");
         const QString day = QStringLiteral("'file:///home/user/day.jpg'");
         const QString night = QStringLiteral("'file:///home/user/night%20sky.jpg'");
-        if (!gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri"), day}).succeeded())
-            QSKIP("GNOME's settings schema is not installed");
+        PELMORA_REQUIRE_TOOL(gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri"), day}).succeeded(),
+                             "GNOME's settings schema (gsettings-desktop-schemas)");
         gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), night});
         Platform::setDesktopPictures(DesktopPictures::create(Desktop::Gnome));
 
@@ -352,11 +351,9 @@ private Q_SLOTS:
     // workspace by hand while ours shows.
     void xfceWorkspaces()
     {
-        if (!m_busUsesTestFolders)
-            QSKIP("no private session bus that starts xfconfd in the test's folders");
+        PELMORA_REQUIRE_TOOL(m_busUsesTestFolders, "a private session bus that starts xfconfd in the test's folders (dbus-run-session)");
         const ProgramResult probe = xfconf({QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-l")});
-        if (!probe.succeeded())
-            QSKIP("xfconf-query does not run here (it needs xfconf, libxfconf-0-3 and a session bus)");
+        PELMORA_REQUIRE_TOOL(probe.succeeded(), "a working xfconf-query (xfconf, libxfconf-0-3)");
         Platform::setDesktopPictures(std::make_unique<XfceDesktopPictures>());
         xfconfSet(QStringLiteral("xfce4-desktop"), QStringLiteral("/backdrop/single-workspace-mode"), QStringLiteral("bool"), QStringLiteral("false"));
         xfconfSet(QStringLiteral("xfwm4"), QStringLiteral("/general/workspace_count"), QStringLiteral("int"), QStringLiteral("3"));
@@ -393,8 +390,7 @@ private Q_SLOTS:
     void plasmaScripts()
     {
         QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("plasma-stand-in"));
-        if (!bus.isConnected())
-            QSKIP("no session bus");
+        PELMORA_REQUIRE_TOOL(bus.isConnected(), "a session bus (dbus-run-session)");
         PlasmaStandIn shell;
         QVERIFY(bus.registerObject(QStringLiteral("/PlasmaShell"), &shell, QDBusConnection::ExportAllSlots));
         QVERIFY(bus.registerService(QStringLiteral("org.kde.plasmashell")));

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "XTestClient.h"
+#include "X11Test.h"
 #include "platform/DeactivationClickMonitor.h"
 
 #include <QApplication>
@@ -15,9 +15,7 @@ class TestOutsideClicks : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        QVERIFY(XTestClient().waitForWindowManager());
+        PELMORA_INIT_X11_TEST();
     }
 
     void losingActivationReports()
@@ -53,13 +51,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    prepareTestEnvironment();
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestOutsideClicks test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELMORA_X11_TEST_MAIN(QApplication, TestOutsideClicks)
 
 #include "tst_OutsideClicks.moc"

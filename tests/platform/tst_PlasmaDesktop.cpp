@@ -1,5 +1,6 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
+#include "X11Test.h"
 #include "model/StoredSettings.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Platform.h"
@@ -74,10 +75,10 @@ class TestPlasmaDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        if (!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.kde.plasmashell")))
-            QSKIP("no Plasma shell runs here (tests/run-under-plasma starts one where plasmashell is installed)");
+        PELMORA_REQUIRE_TOOL(QGuiApplication::platformName() == u"xcb", "an X server (tests/run-under-plasma)");
+        // tests/run-under-plasma starts the shell where plasmashell is installed.
+        PELMORA_REQUIRE_TOOL(QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.kde.plasmashell")),
+                             "a Plasma shell (plasmashell, from plasma-workspace)");
         m_fakes = installFakes();
         Platform::setScreens(std::make_unique<QtScreens>());
         Platform::setDesktopPictures(std::make_unique<PlasmaDesktopPictures>());
@@ -160,13 +161,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    prepareTestEnvironment();
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    TestPlasmaDesktop test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELMORA_X11_TEST_MAIN(QGuiApplication, TestPlasmaDesktop)
 
 #include "tst_PlasmaDesktop.moc"

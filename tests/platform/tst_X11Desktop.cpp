@@ -1,5 +1,6 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
+#include "X11Test.h"
 #include "model/StoredSettings.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Platform.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 // On the private X server of tests/run-under-x11: monitors LEFT (1920 × 1080) and RIGHT
@@ -81,8 +83,7 @@ class TestX11Desktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
+        PELMORA_INIT_X11_TEST();
         m_fakes = installFakes();
         Platform::setScreens(std::make_unique<QtScreens>());
     }
@@ -91,8 +92,7 @@ private Q_SLOTS:
     {
         QFile::remove(QDir::homePath() + QStringLiteral("/.fehbg"));
         m_fakes.settings->remove(QStringLiteral("originalWallpapers"));
-        if (!QFile::exists(QStringLiteral("/usr/bin/feh")))
-            QSKIP("feh is not installed");
+        PELMORA_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("feh")).isEmpty(), "feh");
         Platform::setDesktopPictures(std::make_unique<X11DesktopPictures>(X11DesktopPictures::Tool::Feh));
     }
 
@@ -198,8 +198,7 @@ private Q_SLOTS:
     // outputs, so setting them is refused; the output itself takes the picture and turns black.
     void xwallpaperNeedsAnOutput()
     {
-        if (!QFile::exists(QStringLiteral("/usr/bin/xwallpaper")))
-            QSKIP("xwallpaper is not installed");
+        PELMORA_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xwallpaper")).isEmpty(), "xwallpaper");
         X11DesktopPictures desktop(X11DesktopPictures::Tool::Xwallpaper);
         const QUrl red = picture(QStringLiteral("red picture.png"), Qt::red);
         QVERIFY_THROWS_EXCEPTION(DesktopError, finish(desktop.setPicture(screenNamed(QStringLiteral("LEFT")), red)));
@@ -211,13 +210,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    prepareTestEnvironment();
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    TestX11Desktop test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELMORA_X11_TEST_MAIN(QGuiApplication, TestX11Desktop)
 
 #include "tst_X11Desktop.moc"

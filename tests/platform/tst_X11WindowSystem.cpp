@@ -1,6 +1,7 @@
 #include "PressTarget.h"
 #include "TestSupport.h"
 #include "X11Probe.h"
+#include "X11Test.h"
 #include "platform/WindowSystem.h"
 #include "platform/x11/X11WindowSystem.h"
 
@@ -52,8 +53,7 @@ class TestX11WindowSystem : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
+        PELMORA_INIT_X11_TEST();
         QVERIFY(m_probe.connected());
         QVERIFY(dynamic_cast<X11WindowSystem *>(WindowSystem::forThisSession().get()));
         // openbox starts beside the test.
@@ -174,8 +174,7 @@ private Q_SLOTS:
     {
         QVERIFY(!m_windows.compositing()); // plain Xvfb
         const QString xcompmgr = QStandardPaths::findExecutable(QStringLiteral("xcompmgr"));
-        if (xcompmgr.isEmpty())
-            QSKIP("xcompmgr is not installed");
+        PELMORA_REQUIRE_TOOL(!xcompmgr.isEmpty(), "xcompmgr");
         int changes = 0;
         QObject watcher;
         m_windows.watchCompositing(&watcher, [&] { ++changes; });
@@ -204,13 +203,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    prepareTestEnvironment();
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestX11WindowSystem test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELMORA_X11_TEST_MAIN(QApplication, TestX11WindowSystem)
 
 #include "tst_X11WindowSystem.moc"

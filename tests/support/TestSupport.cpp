@@ -88,6 +88,11 @@ void prepareTestEnvironment()
         qunsetenv(name);
 }
 
+bool desktopToolsRequired()
+{
+    return qEnvironmentVariableIntValue("PELMORA_REQUIRE_DESKTOP_TOOLS") == 1;
+}
+
 void setLocalTimeZone(const char *zone)
 {
     qputenv("TZ", zone);

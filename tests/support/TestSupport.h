@@ -47,6 +47,23 @@ Fakes installFakes();
 // proxy, before Qt starts.
 void prepareTestEnvironment();
 
+// Whether a desktop tool a test runs for real (an X server, gsettings, xfconf-query, feh, xcompmgr,
+// a Plasma shell …) must be installed: under CI, which sets PELMORA_REQUIRE_DESKTOP_TOOLS=1, a
+// missing one fails the test; on a developer's machine it skips it.
+bool desktopToolsRequired();
+
+// Ends the test function when `present` is false: a failure naming the tool where desktop tools
+// are required, a skip elsewhere.
+#define PELMORA_REQUIRE_TOOL(present, tool)                                                               \
+    do {                                                                                                  \
+        if (!(present)) {                                                                                 \
+            const QString missing_ = QString(tool) + QStringLiteral(" is missing");                      \
+            if (desktopToolsRequired())                                                                   \
+                QFAIL(qPrintable(missing_ + QStringLiteral(" (scripts/install-deps installs it)")));     \
+            QSKIP(qPrintable(missing_));                                                                  \
+        }                                                                                                 \
+    } while (false)
+
 // Sets the process's local time zone (an IANA name, or a POSIX TZ text).
 void setLocalTimeZone(const char *zone);
 

@@ -28,6 +28,8 @@ UiFixture::UiFixture()
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     LocaleSource::setCurrent(LocaleSource({{QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")}}));
     fakes.clock->set(forecastTime);
+    using namespace std::chrono_literals;
+    AnimationTimes::setCurrent({.crossFade = 5ms, .note = 5ms, .headlineFade = 5ms});
 
     m_model = std::make_unique<WeatherModel>(*fakes.stored);
     m_model->setOverview(ForecastDecoding::decodeForecast(fixture(QStringLiteral("forecast.json"))));
@@ -39,6 +41,7 @@ UiFixture::~UiFixture()
 {
     QLocale::setDefault(m_previousLocale);
     LocaleSource::setCurrent(m_previousFormats);
+    AnimationTimes::setCurrent(m_previousAnimationTimes);
 }
 
 StoredSettings &UiFixture::settings() const

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "display/LocaleSource.h"
+#include "views/AnimationTimes.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +19,8 @@ class WeatherModel;
 // What a view test needs, so that a view takes two lines: `UiFixture ui; LookSwitch view(ui.model());`.
 // The fakes installed, the fonts registered, en_US in UTC, the clock standing at the forecast's
 // time, the stored settings over the in-memory store, and a model holding the forecast, the
-// quarter hours and a place from the fixtures (no picture until `showPicture`).
+// quarter hours and a place from the fixtures (no picture until `showPicture`). Views made while it
+// lives run their animations for a few milliseconds.
 class UiFixture
 {
 public:
@@ -58,4 +60,5 @@ private:
     std::unique_ptr<WeatherModel> m_model;
     QLocale m_previousLocale;
     LocaleSource m_previousFormats = LocaleSource::current();
+    AnimationTimes m_previousAnimationTimes = AnimationTimes::current();
 };

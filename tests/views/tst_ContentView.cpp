@@ -187,9 +187,16 @@ private Q_SLOTS:
         Shown shown;
         shown.ui.showPicture(7, QColor(200, 40, 40));
         shown.settle(7);
+        // The fade lasts a few milliseconds here: whether it runs is read when the picture lands.
+        const ViewBackdrop &backdrop = shown.view->backdrop();
+        std::optional<bool> fadingWhenPlaced;
+        connect(&backdrop, &ViewBackdrop::changed, this, [&] {
+            if (!fadingWhenPlaced && backdrop.pictureId() == 8)
+                fadingWhenPlaced = backdrop.isFading();
+        });
         shown.ui.showPicture(8, QColor(40, 200, 40));
-        QTRY_VERIFY(shown.view->backdrop().pictureId() == 8);
-        QVERIFY(shown.view->backdrop().isFading());
+        QTRY_VERIFY(fadingWhenPlaced.has_value());
+        QVERIFY(*fadingWhenPlaced);
         shown.settle(8);
         const QColor middle = shown.grab().pixelColor(shown.view->width() / 2, shown.view->height() / 2);
         QVERIFY2(near(middle, QColor(40, 200, 40)), qPrintable(middle.name()));
@@ -201,6 +208,7 @@ private Q_SLOTS:
     {
         // As in the program: a freed picture's pages go back at once, so reading them would crash.
         mapLargeBlocksOnTheirOwn();
+        UiFixture ui;
         QWidget host;
         ViewBackdrop backdrop(&host);
         const QSize size(640, 480);

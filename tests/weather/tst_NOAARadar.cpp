@@ -367,20 +367,25 @@ private Q_SLOTS:
 
     void failedQuarterHoursStopTheProbe()
     {
-        // The frame times come late; by then the quarter-hour request has failed three times.
+        // The frame times are held back; meanwhile the quarter-hour request fails three times.
         m_server->reply(forecastPath, {500, "text/plain", "down"});
-        TestHttpServer::Reply lateTimes = xmlReply(capabilities(frameText(now().addSecs(-60))));
-        lateTimes.delayMs = 300;
-        serveRadar(lateTimes, pngReply(pngTile(around(newYorkPixel, wholeWindow, rain))));
+        TestHttpServer::Reply heldTimes = xmlReply(capabilities(frameText(now().addSecs(-60))));
+        heldTimes.held = true;
+        serveRadar(heldTimes, pngReply(pngTile(around(newYorkPixel, wholeWindow, rain))));
 
-        try {
-            finish(WeatherService::fetchMinutely(newYorkLatitude, newYorkLongitude));
-            QFAIL("expected a failure");
-        } catch (const NetworkError &e) {
-            QCOMPARE(e.kind(), NetworkError::Kind::BadServerResponse);
-        }
+        std::optional<NetworkError::Kind> failure;
+        auto fetch = [&]() -> QCoro::Task<> {
+            try {
+                co_await WeatherService::fetchMinutely(newYorkLatitude, newYorkLongitude);
+            } catch (const NetworkError &e) {
+                failure = e.kind();
+            }
+        };
+        const QCoro::Task<> fetching = fetch();
+        // The failure comes back while the frame times are still held: the probe was stopped.
+        QTRY_VERIFY(failure.has_value());
+        QCOMPARE(*failure, NetworkError::Kind::BadServerResponse);
         QCOMPARE(m_server->requests(forecastPath).size(), 3);
-        // The probe was stopped and waited for before the failure came back.
         QCOMPARE(m_server->requests(conusPath).size(), 1);
         QVERIFY(mapRequests().isEmpty());
     }
