@@ -119,8 +119,9 @@ private Q_SLOTS:
         QTRY_VERIFY(allManaged(overlays));
         LayerWindow *bar = onScreen(overlays, u"infoBarWindow"_qs, u"LEFT"_qs);
         QVERIFY(bar);
-        QCOMPARE(bar->geometry(), QRect(0, 830, 1920, 250));
-        QCOMPARE(onScreen(overlays, u"infoBarWindow"_qs, u"RIGHT"_qs)->geometry(), QRect(1920, 870, 1080, 210));
+        // Windows are placed once more when mapped (PlaceWhenMapped): wait for the last place.
+        QTRY_COMPARE(bar->geometry(), QRect(0, 830, 1920, 250));
+        QTRY_COMPARE(onScreen(overlays, u"infoBarWindow"_qs, u"RIGHT"_qs)->geometry(), QRect(1920, 870, 1080, 210));
         for (const LayerWindow *window : overlays) {
             QVERIFY(!m_probe.windowTypes(idOf(*window)).contains("_NET_WM_WINDOW_TYPE_DESKTOP"));
             const QList<QByteArray> states = m_probe.states(idOf(*window));
@@ -169,10 +170,10 @@ private Q_SLOTS:
         LayerWindow *leftBar = onScreen(windows, u"liveButtonBar"_qs, u"LEFT"_qs);
         LayerWindow *rightBar = onScreen(windows, u"liveButtonBar"_qs, u"RIGHT"_qs);
         QVERIFY(leftDesktop && rightDesktop && leftBar && rightBar);
-        QCOMPARE(leftDesktop->geometry(), QRect(0, 0, 1920, 1080));
+        QTRY_COMPARE(leftDesktop->geometry(), QRect(0, 0, 1920, 1080));
         // Above the panel's strip.
-        QCOMPARE(leftBar->geometry(), QRect(44, 1040 - 18 - 52, 340, 52));
-        QCOMPARE(rightBar->geometry(), QRect(1964, 1080 - 18 - 52, 340, 52));
+        QTRY_COMPARE(leftBar->geometry(), QRect(44, 1040 - 18 - 52, 340, 52));
+        QTRY_COMPARE(rightBar->geometry(), QRect(1964, 1080 - 18 - 52, 340, 52));
         for (const LayerWindow *desktop : {leftDesktop, rightDesktop}) {
             QCOMPARE(m_probe.windowTypes(idOf(*desktop)), QList<QByteArray>{"_NET_WM_WINDOW_TYPE_DESKTOP"});
             QCOMPARE(m_probe.desktop(idOf(*desktop)), 0xFFFFFFFFu);
@@ -230,8 +231,8 @@ private Q_SLOTS:
         m_x11->ui.settings().setValue(Keys::wallpaperActive, true);
         m_x11->layer().link().show();
         QTRY_VERIFY(allManaged(m_x11->layer().link().windows()));
-        QCOMPARE(onScreen(m_x11->layer().link().windows(), u"infoBarWindow"_qs, u"LEFT"_qs)->geometry(),
-                 QRect(0, 830, 1920, 250));
+        QTRY_COMPARE(onScreen(m_x11->layer().link().windows(), u"infoBarWindow"_qs, u"LEFT"_qs)->geometry(),
+                     QRect(0, 830, 1920, 250));
         const auto colourAt = [&](QPoint point) { return QColor(m_probe.grab(QRect(point, QSize(1, 1))).pixel(0, 0)); };
         // The bars' top rows, where their gradient is still clear.
         QTRY_VERIFY2(near(colourAt({400, 832}), red), qPrintable(colourAt({400, 832}).name()));
@@ -297,6 +298,9 @@ private Q_SLOTS:
             QTRY_VERIFY(m_probe.viewable(idOf(main)));
             // A loaded X server with the window manager may take a while to settle the place.
             QTRY_COMPARE_WITH_TIMEOUT(m_probe.frame(idOf(main)), frame, 15000);
+            // The window is placed twice, a pixel apart, to be sure Qt sends the place: the next
+            // round saves the place Qt holds, so it waits until Qt has heard of the last one.
+            QTRY_COMPARE(main.geometry(), frame);
         }
     }
 };
