@@ -23,10 +23,8 @@ int main(int argc, char **argv)
 
     const Application::Launch launch = Application::parseArguments(QApplication::arguments());
     SingleInstance instance;
-    if (!instance.listen()) {
-        const QStringList messages = launch.urls.isEmpty() ? QStringList{SingleInstance::reopenMessage} : launch.urls;
-        return SingleInstance::send(messages) ? 0 : 1;
-    }
+    if (const std::optional<int> handedOver = instance.start(launch.urls))
+        return *handedOver;
 
     Application application(WeatherModel::shared(), StoredSettings::shared(), launch);
     // Before the launch task, which shows the overlays, and the URLs of the arguments run.
