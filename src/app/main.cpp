@@ -4,6 +4,7 @@
 #include "desktop/SessionDesktopLayer.h"
 #include "model/StoredSettings.h"
 #include "model/WeatherModel.h"
+#include "pictures/ImageCache.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,6 +21,8 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pelmora.svg")));
     // Closing the window leaves Pelmora in the tray, keeping the wallpaper up to date.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before any reader runs: radar tiles are decoded before the first picture may be.
+    limitImageReaders();
 
     const Application::Launch launch = Application::parseArguments(QApplication::arguments());
     SingleInstance instance;
