@@ -5,6 +5,7 @@
 #include "model/StoredSettings.h"
 #include "model/WeatherModel.h"
 #include "pictures/ImageCache.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,6 +30,8 @@ int main(int argc, char **argv)
     if (const std::optional<int> handedOver = instance.start(launch.urls))
         return *handedOver;
 
+    // Ended by a signal, it quits as by its Quit, saving what is left to save.
+    const TerminationSignals terminationSignals;
     Application application(WeatherModel::shared(), StoredSettings::shared(), launch);
     // Before the launch task, which shows the overlays, and the URLs of the arguments run.
     const WindowActions &actions = application.actions();
