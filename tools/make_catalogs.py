@@ -3,11 +3,11 @@
 
     tools/make_catalogs.py
 
-met_paintings.tsv and met_paintings_more.tsv give the paintings, met_photographs.tsv and
-met_photographs_more.tsv the early photographs, in that order; only rows marked suitable are kept,
-less the works that tag-review.tsv leaves out. The proposed sky, light and season tags are kept
-except those listed in tag-review.tsv. The same tables always give the same files. Standard library
-only.
+met_paintings.tsv, met_paintings_more.tsv and met_weather_more.tsv give the paintings,
+met_photographs.tsv and met_photographs_more.tsv the early photographs, in that order; only rows
+marked suitable are kept, less the works that tag-review.tsv leaves out. The proposed sky, light and
+season tags are kept except those listed in tag-review.tsv. The same tables always give the same
+files. Standard library only.
 """
 
 import collections
@@ -21,7 +21,7 @@ TOOLS = pathlib.Path(__file__).resolve().parent
 RESOURCES = TOOLS.parent / "resources"
 
 CATALOGS = {
-    "MetCatalog.json": ["met_paintings.tsv", "met_paintings_more.tsv"],
+    "MetCatalog.json": ["met_paintings.tsv", "met_paintings_more.tsv", "met_weather_more.tsv"],
     "PhotoCatalog.json": ["met_photographs.tsv", "met_photographs_more.tsv"],
 }
 COLUMNS = ["objectID", "title", "artist", "artistID", "date", "url", "urlSmall", "sky", "light",
@@ -35,6 +35,12 @@ WORDS = {
 WHOLE_WORK = "suitable"
 # A work without a named artist is shown under the name the museum uses for one.
 NAMELESS = "Unknown"
+# Artists the catalogs shipped under an id made from the name before a table gave the museum's
+# number keep that id: saved artist choices and favourites name artists by id.
+SHIPPED_IDS = {
+    "Katsushika Hokusai": "katsushika-hokusai",
+    "Utagawa Hiroshige": "utagawa-hiroshige",
+}
 
 
 def fail(message):
@@ -94,7 +100,8 @@ def image_address(row):
 
 
 def artist_ids(tables):
-    """One id per artist name over both tables: the museum's number where any row gives it."""
+    """One id per artist name over both tables: the id already shipped, else the museum's number
+    where any row gives it, else one made from the name."""
     numbers = collections.defaultdict(set)
     for rows in tables.values():
         for row in rows:
@@ -109,7 +116,10 @@ def artist_ids(tables):
     for name, found in numbers.items():
         if len(found) > 1:
             fail(f"the artist {name!r} has several ids: {sorted(found)}")
-        ids[name] = found.pop() if found else slug(name)
+        if name in SHIPPED_IDS:
+            ids[name] = SHIPPED_IDS[name]
+        else:
+            ids[name] = found.pop() if found else slug(name)
     owners = collections.defaultdict(list)
     for name, artist_id in ids.items():
         owners[artist_id].append(name)

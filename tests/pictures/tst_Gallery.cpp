@@ -94,6 +94,17 @@ private Q_SLOTS:
         QCOMPARE(counted, works);
     }
 
+    // Saved artist choices and favourites hold artist ids: an artist keeps the id the catalogs
+    // shipped before, even once a table gives the museum's number.
+    void artistsKeepTheirShippedIds()
+    {
+        QHash<QString, QString> names;
+        for (const Gallery::Artist &artist : Gallery::paintingArtists() + Gallery::photoArtists())
+            names.insert(artist.id, artist.name);
+        QCOMPARE(names.value(QStringLiteral("utagawa-hiroshige")), QStringLiteral("Utagawa Hiroshige"));
+        QCOMPARE(names.value(QStringLiteral("katsushika-hokusai")), QStringLiteral("Katsushika Hokusai"));
+    }
+
     void loadsCatalogFiles_data()
     {
         QTest::addColumn<QString>("name");
