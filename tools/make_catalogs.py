@@ -6,8 +6,9 @@
 met_paintings.tsv, met_paintings_more.tsv and met_weather_more.tsv give the paintings,
 met_photographs.tsv and met_photographs_more.tsv the early photographs, in that order; only rows
 marked suitable are kept, less the works that tag-review.tsv leaves out. The proposed sky, light and
-season tags are kept except those listed in tag-review.tsv. The same tables always give the same
-files. Standard library only.
+season tags are kept except those listed in tag-review.tsv. A catalog's "highlights" name, by id, the
+artists of the subjects its caption in Settings speaks of, for those artists the catalog holds. The
+same tables always give the same files. Standard library only.
 """
 
 import collections
@@ -23,6 +24,10 @@ RESOURCES = TOOLS.parent / "resources"
 CATALOGS = {
     "MetCatalog.json": ["met_paintings.tsv", "met_paintings_more.tsv", "met_weather_more.tsv"],
     "PhotoCatalog.json": ["met_photographs.tsv", "met_photographs_more.tsv"],
+}
+# Subject -> artist name, per catalog: whose works the Settings caption names for each subject.
+HIGHLIGHTS = {
+    "PhotoCatalog.json": {"seas": "Gustave Le Gray", "yosemite": "Carleton E. Watkins"},
 }
 COLUMNS = ["objectID", "title", "artist", "artistID", "date", "url", "urlSmall", "sky", "light",
            "season", "mood", "suitable", "tagnote", "source"]
@@ -162,13 +167,22 @@ def make_catalog(rows, ids, dropped, used):
     return {"artists": [{"id": i, "name": n} for i, n in artists.items()], "works": works}
 
 
+def highlights(subjects, ids, catalog):
+    # Only artists the catalog holds: the caption must not name anyone whose works are not there.
+    held = {artist["id"] for artist in catalog["artists"]}
+    return {subject: ids[name] for subject, name in subjects.items()
+            if name in ids and ids[name] in held}
+
+
 def write_json(path, catalog):
     # One artist or work to a line, so that changes read well in a diff.
     def block(items):
         return ",\n".join("    " + json.dumps(item, ensure_ascii=False) for item in items)
 
-    text = ('{\n  "artists": [\n' + block(catalog["artists"]) + '\n  ],\n  "works": [\n'
-            + block(catalog["works"]) + "\n  ]\n}\n")
+    text = '{\n  "artists": [\n' + block(catalog["artists"]) + "\n  ],\n"
+    if catalog.get("highlights"):
+        text += '  "highlights": ' + json.dumps(catalog["highlights"], ensure_ascii=False) + ",\n"
+    text += '  "works": [\n' + block(catalog["works"]) + "\n  ]\n}\n"
     path.write_text(text, encoding="utf-8")
 
 
@@ -200,6 +214,8 @@ def main():
     dropped = read_review()
     used = set()
     catalogs = {out: make_catalog(rows, ids, dropped, used) for out, rows in tables.items()}
+    for out, subjects in HIGHLIGHTS.items():
+        catalogs[out]["highlights"] = highlights(subjects, ids, catalogs[out])
     stale = sorted(dropped.keys() - used, key=dropped.get)
     if stale:
         fail("tag-review.tsv names tags that no kept work proposes, or works not marked suitable: "
