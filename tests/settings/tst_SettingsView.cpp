@@ -10,6 +10,7 @@
 #include "platform/BackgroundSettings.h"
 #include "settings/ArtistPicker.h"
 #include "settings/PhotographsSection.h"
+#include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 #include "settings/Social.h"
 #include "views/ContinuousSlider.h"
@@ -247,7 +248,7 @@ private Q_SLOTS:
             {u"alertsSection"_qs, u"Alerts"_qs},
             {u"rainAlertsToggle"_qs, u"Rain alerts on this computer"_qs},
             {u"creditsLine"_qs,
-             u"Paintings and photographs from The Met Open Access and the US National Archives. Weather by open-meteo.com."_qs},
+             u"Paintings and photographs from The Met Open Access. Weather by open-meteo.com."_qs},
         };
         int above = -1;
         for (const auto &[name, text] : entries) {
@@ -312,6 +313,37 @@ private Q_SLOTS:
         settings.ui.fakes.settings->setValue(u"forecastProviderDomain"_qs, u"forecast.example"_qs);
         settings.open();
         QVERIFY(settings.child<QLabel>(u"creditsLine"_qs)->text().endsWith(u"Weather by forecast.example."_qs));
+    }
+
+    // The credits name only the sources the catalog works are credited to.
+    void creditsNameTheCatalogsSources_data()
+    {
+        QTest::addColumn<QList<QUrl>>("addresses");
+        QTest::addColumn<QString>("expected");
+        const QUrl met(u"https://images.metmuseum.org/CRDImages/ph/original/DP1.jpg"_qs);
+        const QUrl archives(u"https://catalog.archives.gov/media/1.jpg"_qs);
+        QTest::newRow("both") << QList<QUrl>{met, archives, met}
+                              << u"Paintings and photographs from The Met Open Access and the US National Archives. "
+                                 "Weather by open-meteo.com."_qs;
+        QTest::newRow("the Met alone") << QList<QUrl>{met}
+                                       << u"Paintings and photographs from The Met Open Access. Weather by open-meteo.com."_qs;
+        QTest::newRow("the archives alone")
+            << QList<QUrl>{archives} << u"Paintings and photographs from the US National Archives. Weather by open-meteo.com."_qs;
+        QTest::newRow("no works") << QList<QUrl>{} << u"Weather by open-meteo.com."_qs;
+    }
+
+    void creditsNameTheCatalogsSources()
+    {
+        QFETCH(QList<QUrl>, addresses);
+        QFETCH(QString, expected);
+        QList<Painting> works;
+        for (const QUrl &address : addresses) {
+            Painting work;
+            work.id = works.size() + 1;
+            work.url = address;
+            works.append(work);
+        }
+        QCOMPARE(SettingsView::creditsText(works, u"open-meteo.com"_qs), expected);
     }
 
     // The caption names the photographers of the seas and of Yosemite only when the catalog holds
