@@ -107,7 +107,7 @@ std::string stackText()
         // exported symbol names the function in libraries without debugging information.
         std::snprintf(frame, sizeof frame, " %s+0x%lx%s%s", module ? module + 1 : info.dli_fname,
                       static_cast<unsigned long>(static_cast<char *>(frames[size_t(i)]) - static_cast<char *>(info.dli_fbase) - 1),
-                      info.dli_sname ? "!" : "", info.dli_sname ? info.dli_sname : "");
+                      info.dli_sname && *info.dli_sname ? "!" : "", info.dli_sname ? info.dli_sname : "");
         text += frame;
     }
     return text;

@@ -9,7 +9,8 @@
 //     on the X server (all, and the longest) and its other waits, from MainThreadProbe preloaded
 //     into the program;
 // and the program's resident memory, idle with a picture shown and at its peak.
-//   run-on-three-monitors bench_real_desktop [SETS]   (20 sets unless told)
+//   run-on-three-monitors bench_real_desktop [SETS [PROGRAM]]
+// 20 sets unless told; PROGRAM, another build of pelmora, for a comparison.
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
@@ -50,8 +51,9 @@ constexpr QSize photoSize(6000, 4000);
 // Far apart, so that a monitor showing another photo is plain even after the colour style.
 constexpr QRgb photoColours[photoCount] = {qRgb(200, 40, 40),  qRgb(40, 160, 60),  qRgb(40, 60, 200),
                                            qRgb(220, 200, 40), qRgb(160, 40, 180), qRgb(40, 190, 200)};
-constexpr int setTimeoutMs = 20000;
-// After the last monitor, the set's remaining work (overlays, the files of the set before).
+constexpr int setTimeoutMs = 60000;
+// After the last monitor, the set's remaining work (overlays, the files of the set before); the
+// next set waits until the root background has not changed for as long.
 constexpr int settleMs = 1500;
 
 int64_t nowNs()
@@ -324,10 +326,10 @@ void row(const char *what, const QString &figures)
 
 // A stack from the probe as the functions between the X library and the event loop: exported
 // names as the probe found them, the program's own through addr2line.
-QByteArray readableStack(const QByteArray &stack)
+QByteArray readableStack(const QByteArray &stack, const QString &programPath)
 {
     static QHash<QByteArray, QByteArray> known;
-    const QByteArray program = QFileInfo(QStringLiteral(PELMORA_PROGRAM)).fileName().toLocal8Bit();
+    const QByteArray program = QFileInfo(programPath).fileName().toLocal8Bit();
     QList<QByteArray> names;
     for (const QByteArray &frame : stack.split(' ')) {
         if (frame.isEmpty() || frame.startsWith("libxcb") || frame.startsWith("libX11"))
@@ -336,14 +338,14 @@ QByteArray readableStack(const QByteArray &stack)
             break;
         QByteArray name;
         const qsizetype bang = frame.indexOf('!');
-        if (bang >= 0) {
+        if (bang >= 0 && !frame.startsWith(program + '+')) {
             name = frame.mid(bang + 1);
         } else if (frame.startsWith(program + '+')) {
             name = known.value(frame);
             if (name.isEmpty()) {
                 QProcess addr2line;
-                addr2line.start(QStringLiteral("addr2line"), {QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-e"),
-                                                              QStringLiteral(PELMORA_PROGRAM), QString::fromLatin1(frame.mid(program.size() + 1))});
+                addr2line.start(QStringLiteral("addr2line"), {QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-e"), programPath,
+                                                              QString::fromLatin1(frame.mid(program.size() + 1, bang - program.size() - 1))});
                 addr2line.waitForFinished();
                 name = addr2line.readAllStandardOutput().split('\n').value(0);
                 known.insert(frame, name);
@@ -374,6 +376,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int sets = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(PELMORA_PROGRAM);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qFatal("Runs under bench/run-on-three-monitors.");
     const QList<Monitor> screens = monitors();
@@ -437,7 +440,7 @@ int main(int argc, char **argv)
     pelmora.setProcessEnvironment(environment);
     pelmora.setProcessChannelMode(QProcess::ForwardedChannels);
     const int64_t launched = nowNs();
-    pelmora.start(QStringLiteral(PELMORA_PROGRAM), {});
+    pelmora.start(program, {});
     if (!pelmora.waitForStarted())
         qFatal("The program did not start.");
     const qint64 pid = pelmora.processId();
@@ -486,7 +489,8 @@ int main(int argc, char **argv)
         };
         if (!waitUntil(allShown, setTimeoutMs))
             std::printf("Set %d: not every monitor changed within %d s.\n", i + 1, setTimeoutMs / 1000);
-        idleFor(settleMs);
+        const auto quiet = [&watcher] { return nowNs() - watcher.samples().last().at > int64_t(settleMs) * 1000000; };
+        waitUntil(quiet, setTimeoutMs);
         set.ended = nowNs();
         done.append(set);
     }
@@ -568,7 +572,7 @@ int main(int argc, char **argv)
         QList<std::pair<QByteArray, std::pair<int, int64_t>>> sorted;
         QMap<QByteArray, std::pair<int, int64_t>> byCalls;
         for (auto it = xStacks.cbegin(); it != xStacks.cend(); ++it) {
-            auto &entry = byCalls[readableStack(it.key())];
+            auto &entry = byCalls[readableStack(it.key(), program)];
             entry.first += it.value().first;
             entry.second += it.value().second;
         }
