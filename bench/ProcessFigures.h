@@ -10,3 +10,5 @@ void resetPeakMemory();
 
 // The CPU time the calling thread has used, in milliseconds.
 double threadCpuMs();
+// The CPU time all threads of the process have used, in milliseconds.
+double processCpuMs();

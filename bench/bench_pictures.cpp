@@ -1,4 +1,5 @@
 // The picture work of every refresh: loading, styling, face detection and composing wallpapers.
+#include "ProcessFigures.h"
 #include "Scene.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
@@ -211,6 +212,26 @@ private Q_SLOTS:
         detector.detect(portrait); // loads the cascade
         QBENCHMARK {
             detector.detect(portrait);
+        }
+    }
+
+    // A camera's 24 megapixels: the time, and the memory the detection takes on top of the picture.
+    void faceDetectionOnPhoto()
+    {
+        HaarFaceDetector detector;
+        const QImage photo = QImage::fromData(fixture(QStringLiteral("portrait.jpg")))
+                                 .scaled(6000, 4000, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32);
+        detector.detect(photo);
+        resetPeakMemory();
+        const double before = memoryMB("VmRSS");
+        const QList<DetectedFace> faces = detector.detect(photo);
+        const QRectF first = faces.value(0).box;
+        qInfo("face detection on %d × %d: peak %.1f MB above the picture; %d faces, the first at %.3f, %.3f, %.3f × %.3f",
+              photo.width(), photo.height(), memoryMB("VmHWM") - before, int(faces.size()), first.x(), first.y(),
+              first.width(), first.height());
+        QBENCHMARK {
+            detector.detect(photo);
         }
     }
 };

@@ -1,8 +1,9 @@
 // Wallpaper sets on three screens (1920 × 1080, 2560 × 1440 at scale 2, 3840 × 2160), side by
 // side in one run: (a) the wall time of a set, (b) the longest stretch in which the main thread
 // could not turn its event loop, with the main thread's own CPU time in it, (c) rendering and
-// encoding a 4K wallpaper beside libjpeg-turbo's plain encoding of the same pixels, (d) resident
-// memory after the first set and after the twentieth.
+// encoding a 4K wallpaper beside libjpeg-turbo's plain encoding of the same pixels, in wall time
+// and per core, (d) resident memory after the first set and after the twentieth, and its peak,
+// without the pictures the benchmark sets out from.
 #include "FakeClock.h"
 #include "FakeScreens.h"
 #include "ProcessFigures.h"
@@ -149,7 +150,12 @@ private Q_SLOTS:
         Fakes fakes = installFakes();
         fakes.screens->screens = threeScreens;
         const QList<QImage> pictures{scene({3200, 2133}, 1), scene({3200, 2133}, 2), scene({2133, 3200}, 3)};
+        qsizetype sourceBytes = 0;
+        for (const QImage &picture : pictures)
+            sourceBytes += picture.sizeInBytes();
+        const double sourceMB = double(sourceBytes) / 1024 / 1024;
         const FocusOverrides overrides(fakes.stored->record(Keys::focusOverrides));
+        resetPeakMemory();
         Heartbeat heartbeat;
         QList<double> wall, stall, stallCpu;
         double firstMB = 0, twentiethMB = 0;
@@ -174,9 +180,9 @@ private Q_SLOTS:
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             heartbeat.stop();
             if (set == 0)
-                firstMB = memoryMB("VmRSS");
+                firstMB = memoryMB("VmRSS") - sourceMB;
             if (set + 1 == 20)
-                twentiethMB = memoryMB("VmRSS");
+                twentiethMB = memoryMB("VmRSS") - sourceMB;
             if (set < warmUp)
                 continue;
             wall.append(ms);
@@ -188,7 +194,9 @@ private Q_SLOTS:
         std::printf("(a) set wall time, ms                              %7.1f %7.1f %7.1f\n", a.min, a.median, a.max);
         std::printf("(b) longest main-thread stretch per set, ms        %7.1f %7.1f %7.1f\n", b.min, b.median, b.max);
         std::printf("    main thread's CPU time in that stretch, ms     %7.1f %7.1f %7.1f\n", bCpu.min, bCpu.median, bCpu.max);
-        std::printf("(d) resident memory, MB: after the first set %.1f, after the twentieth %.1f\n", firstMB, twentiethMB);
+        std::printf("(d) resident memory without the source pictures (%.1f), MB: after the first set %.1f, after the "
+                    "twentieth %.1f, peak %.1f\n",
+                    sourceMB, firstMB, twentiethMB, memoryMB("VmHWM") - sourceMB);
     }
 
     void fourKRenderAndEncode()
@@ -198,15 +206,19 @@ private Q_SLOTS:
         constexpr int runs = 15;
         QByteArray oursOutput(outputRoom, '\0');
         QByteArray plainOutput(outputRoom, '\0');
-        QList<double> ours, plain;
+        QList<double> ours, plain, oursCpu, plainCpu;
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer timer;
             timer.start();
+            double cpu = processCpuMs();
             renderAndEncode(art, oursOutput);
             ours.append(double(timer.nsecsElapsed()) / 1e6);
+            oursCpu.append(processCpuMs() - cpu);
             timer.restart();
+            cpu = processCpuMs();
             plainEncode(pixels, plainOutput);
             plain.append(double(timer.nsecsElapsed()) / 1e6);
+            plainCpu.append(processCpuMs() - cpu);
         }
         // The median, and the best run, which a busy machine disturbs least.
         const double megapixels = 3840.0 * 2160 / 1e6;
@@ -215,6 +227,11 @@ private Q_SLOTS:
         std::printf("    render+encode %.0f MP/s (%.0f), libjpeg-turbo's plain encode %.0f MP/s (%.0f), ratio %.2f (%.2f)\n",
                     megapixels / oursMs.median * 1e3, megapixels / oursMs.min * 1e3, megapixels / plainMs.median * 1e3,
                     megapixels / plainMs.min * 1e3, plainMs.median / oursMs.median, plainMs.min / oursMs.min);
+        // Per core: the CPU time of all our threads against libjpeg-turbo's one thread.
+        const Spread oursCpuMs = spread(oursCpu), plainCpuMs = spread(plainCpu);
+        std::printf("    per core: render+encode %.0f ms of CPU (%.0f), libjpeg-turbo %.0f ms (%.0f), ratio %.2f (%.2f)\n",
+                    oursCpuMs.median, oursCpuMs.min, plainCpuMs.median, plainCpuMs.min,
+                    plainCpuMs.median / oursCpuMs.median, plainCpuMs.min / oursCpuMs.min);
     }
 };
 

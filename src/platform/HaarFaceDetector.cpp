@@ -34,9 +34,12 @@ QList<DetectedFace> HaarFaceDetector::detect(const QImage &image)
 {
     if (image.isNull())
         return {};
-    QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    if (std::max(grey.width(), grey.height()) > workingSide)
-        grey = grey.scaled(workingSide, workingSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Shrunk before it turns grey: Qt smooths only 32-bit pixels, so a full-size grey copy would be
+    // widened back to 32 bits before it shrank.
+    const QImage small = std::max(image.width(), image.height()) > workingSide
+                             ? image.scaled(workingSide, workingSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                             : image;
+    const QImage grey = small.convertToFormat(QImage::Format_Grayscale8);
     if (grey.isNull())
         return {};
 
