@@ -195,6 +195,27 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(WallpaperFiles::folder() + u'/' + WallpaperFiles::fileName(8, m_fakes.clock->now().toSecsSinceEpoch(), 2)));
     }
 
+    // The desktop answers that it took the picture, but its screen shows what it showed: read
+    // back, that is a failure, and the file it did not take goes.
+    void aSetTheDesktopDidNotTakeIsNoSuccess()
+    {
+        showUserPictures();
+        desktop().ignoreSetsOn.insert(QStringLiteral("HDMI-1"));
+        QVERIFY_THROWS_EXCEPTION(DesktopError, set(7));
+        const QString stamp = stampOfNow();
+        QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), userPicture(QStringLiteral("HDMI-1.jpg")));
+        QCOMPARE(desktop().shown(QStringLiteral("DP-1")), QUrl::fromLocalFile(WallpaperFiles::folder() + QStringLiteral("/pelmora-7-%1-0.jpg").arg(stamp)));
+        QCOMPARE(folderEntries(), (QStringList{QStringLiteral("pelmora-7-%1-0.jpg").arg(stamp), QStringLiteral("pelmora-7-%1-2.jpg").arg(stamp)}));
+
+        // One picture for all screens, not taken.
+        desktop().perScreenPictures = false;
+        desktop().ignoreSetsOn = {QStringLiteral("DP-1")};
+        desktop().show(QStringLiteral("*"), userPicture(QStringLiteral("all.jpg")));
+        m_fakes.clock->advance(60s);
+        QVERIFY_THROWS_EXCEPTION(DesktopError, set(8));
+        QCOMPARE(desktop().shown(QStringLiteral("DP-1")), userPicture(QStringLiteral("all.jpg")));
+    }
+
     void screenWithoutImageKeepsItsFile()
     {
         QVERIFY(set(7));
