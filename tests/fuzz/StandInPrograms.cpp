@@ -30,23 +30,3 @@ StandInPrograms::~StandInPrograms()
 {
     Programs::setStandIn({});
 }
-
-bool settle(QCoro::Task<> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    bool succeeded = false;
-    auto run = [&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-            succeeded = true;
-        } catch (const DesktopError &) {
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = run();
-    if (!done)
-        loop.exec();
-    return succeeded;
-}

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <type_traits>
 
 // The desktop's programs stood in for while it lives: each run is answered with the next section
 // of a fuzz input (sections are parted by lines holding only "----"), as a program that
@@ -28,16 +29,22 @@ private:
     QList<QByteArray> m_sections;
 };
 
-// Runs a desktop task to its end; nothing when it throws DesktopError.
+// Runs a desktop task to its end: its value, or for a task without one whether it ended; nothing
+// (false) when it throws DesktopError.
 template<typename T>
-std::optional<T> settle(QCoro::Task<T> task)
+auto settle(QCoro::Task<T> task)
 {
     QEventLoop loop;
     bool done = false;
-    std::optional<T> result;
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
     auto run = [&]() -> QCoro::Task<> {
         try {
-            result = co_await std::move(task);
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result = true;
+            } else {
+                result = co_await std::move(task);
+            }
         } catch (const DesktopError &) {
         }
         done = true;
@@ -48,6 +55,3 @@ std::optional<T> settle(QCoro::Task<T> task)
         loop.exec();
     return result;
 }
-
-// The same for a task without a value: whether it ended without DesktopError.
-bool settle(QCoro::Task<> task);
