@@ -576,9 +576,12 @@ private Q_SLOTS:
         QCOMPARE(SwayDesktopPictures::outputName(m_right, screens, R"([{"name":"DP-1","active":true,"rect":{"x":0,"y":0,"width":10,"height":10}},{"name":"X","active":true,"rect":{"x":10,"y":0,"width":10,"height":10}}])"),
                  QStringLiteral("DP-1"));
         QCOMPARE(SwayDesktopPictures::outputName(m_right, screens, "[]"), QStringLiteral("DP-1"));
-        // A rectangle past the end of the coordinates is no output's.
-        QCOMPARE(SwayDesktopPictures::outputName(m_right, screens, R"([{"name":"A","active":true,"rect":{"x":2147483647,"y":0,"width":2,"height":10}},{"name":"B","active":true,"rect":{"x":0,"y":0,"width":10,"height":10}}])"),
-                 QStringLiteral("DP-1"));
+        // A rectangle past the end of the coordinates, or an empty one, is no output's.
+        for (const char *rect : {R"({"x":2147483647,"y":0,"width":2,"height":10})", R"({"x":-2147483648,"y":-2147483648,"width":0,"height":0})"}) {
+            const QByteArray outputs = QByteArray(R"([{"name":"A","active":true,"rect":)") + rect
+                + R"(},{"name":"B","active":true,"rect":{"x":0,"y":0,"width":10,"height":10}}])";
+            QCOMPARE(SwayDesktopPictures::outputName(m_right, screens, outputs), QStringLiteral("DP-1"));
+        }
     }
 
     void swayConfiguredBackgrounds_data()

@@ -204,7 +204,7 @@ QString SwayDesktopPictures::outputName(const Screen &screen, const QList<Screen
         const qint64 height = rect.value(u"height"_s).toInteger();
         constexpr qint64 smallest = std::numeric_limits<int>::min();
         constexpr qint64 largest = std::numeric_limits<int>::max();
-        if (x < smallest || y < smallest || width < 0 || height < 0 || x + width > largest || y + height > largest)
+        if (x < smallest || y < smallest || width < 1 || height < 1 || x + width > largest || y + height > largest)
             continue;
         active.append({output.value(u"name"_s).toString(), QRect(int(x), int(y), int(width), int(height)), 1.0});
     }

@@ -27,8 +27,8 @@ public:
     static std::optional<QString> configuredBackground(const QString &config, const QString &output);
     // sway's name for a screen, from `swaymsg -t get_outputs`: the output of that name, else
     // (under XWayland the X server names outputs its own way) the active output at the same
-    // place by position. An output whose rectangle does not fit the screen coordinates is left
-    // out.
+    // place by position. An output whose rectangle is empty or does not fit the screen
+    // coordinates is left out.
     static QString outputName(const Screen &screen, const QList<Screen> &screens, const QByteArray &outputs);
 
 private:
