@@ -2,6 +2,8 @@
 // temperatures, and the world clocks redraw every minute.
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
+#include "UiFixture.h"
+#include "views/ContentView.h"
 #include "views/Fonts.h"
 #include "display/Formatting.h"
 #include "display/LocaleSource.h"
@@ -53,9 +55,35 @@ private Q_SLOTS:
         fakes.stored->setValue(Keys::worldClocks,
             QStringLiteral("Europe/Paris,Asia/Tokyo,America/New_York,Asia/Kolkata,Europe/London,Australia/Sydney"));
         WorldClocks clocks(*fakes.stored);
+        clocks.setRoom(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         // A new minute: every time is drawn again.
         QBENCHMARK {
             Q_EMIT MinuteTicker::shared().minuteStarted();
+        }
+    }
+
+    // One frame of the main view as a user sees it: the big reading, today's line, six clocks and
+    // the next hours, painted whole.
+    void mainViewRedraw_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::newRow("temperature") << QStringLiteral("temperature");
+        QTest::newRow("time") << QStringLiteral("time");
+    }
+    void mainViewRedraw()
+    {
+        QFETCH(QString, reading);
+        UiFixture ui;
+        ui.showPicture(7, QColor(60, 70, 90));
+        ui.settings().setValue(Keys::bigReading, reading);
+        ui.settings().setValue(Keys::worldClocks,
+            QStringLiteral("Europe/Paris,Asia/Tokyo,America/New_York,Asia/Kolkata,Europe/London,Australia/Sydney"));
+        ContentView view(ui.model(), ui.settings(), {}, {});
+        view.resize(1920, 1080);
+        view.show();
+        QCoreApplication::processEvents();
+        QBENCHMARK {
+            view.grab();
         }
     }
 };

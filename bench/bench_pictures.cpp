@@ -7,6 +7,8 @@
 #include "pictures/FrameShade.h"
 #include "pictures/ImageLuminance.h"
 #include "pictures/JpegEncoder.h"
+#include "pictures/PhotoFolder.h"
+#include "pictures/PictureChoice.h"
 #include "pictures/WallpaperArt.h"
 #include "pictures/WallpaperRaster.h"
 #include "platform/HaarFaceDetector.h"
@@ -15,6 +17,10 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <map>
 
 namespace {
 
@@ -37,6 +43,22 @@ class BenchPictures : public QObject
     std::unique_ptr<TestHttpServer> m_server;
     Painting m_work;
     QImage m_picture; // as loaded: 3200 × 2133
+    std::map<int, std::unique_ptr<QTemporaryDir>> m_photoFolders;
+
+    // A folder of that many empty photo files, made once.
+    QString photoFolder(int files)
+    {
+        auto &folder = m_photoFolders[files];
+        if (!folder) {
+            folder = std::make_unique<QTemporaryDir>();
+            for (int i = 0; i < files; ++i)
+                QFile(folder->filePath(QStringLiteral("IMG_%1.jpg").arg(i, 6, 10, QLatin1Char('0')))).open(QIODevice::WriteOnly);
+            // Unchanged for a while, as a photo folder is between picture changes.
+            const std::string path = folder->path().toStdString();
+            std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+        }
+        return folder->path();
+    }
 
     QString cacheFile() const { return paintingsCacheFolder() + QStringLiteral("/%1.jpg").arg(m_work.id); }
 
@@ -146,6 +168,38 @@ private Q_SLOTS:
                     shade.paint(painter, QRectF(QPointF(0, -top), QSizeF(frame)));
                 }
             }
+        }
+    }
+
+    void choosingAnOwnPhoto_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<bool>("kept");
+        for (int files : {5000, 50000}) {
+            QTest::addRow("%d files, listed at each choice", files) << files << false;
+            QTest::addRow("%d files, listing kept", files) << files << true;
+        }
+    }
+
+    // The main thread's part of choosing a photo at a picture change: the folder listed, hashed and
+    // sorted each time, or the listing kept between changes checked against the folder and used.
+    void choosingAnOwnPhoto()
+    {
+        QFETCH(int, files);
+        QFETCH(bool, kept);
+        const QString folder = photoFolder(files);
+        if (!kept) {
+            QBENCHMARK {
+                pickOwnPhoto(folder, 1);
+            }
+            return;
+        }
+        PhotoFolder listing;
+        finish(listing.list(folder));
+        QVERIFY(listing.isCurrent(folder));
+        QBENCHMARK {
+            if (listing.isCurrent(folder))
+                pickOwnPhoto(listing.photos(folder), 1);
         }
     }
 

@@ -5,6 +5,7 @@
 // memory after the first set and after the twentieth.
 #include "FakeClock.h"
 #include "FakeScreens.h"
+#include "ProcessFigures.h"
 #include "Scene.h"
 #include "TestSupport.h"
 #include "model/StoredSettings.h"
@@ -19,7 +20,6 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QtConcurrentRun>
@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -36,25 +35,6 @@ const QList<Screen> threeScreens{{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080
                                  {QStringLiteral("DP-2"), QRect(1920, 0, 2560, 1440), 2.0},
                                  {QStringLiteral("HDMI-1"), QRect(4480, 0, 3840, 2160), 1.0}};
 constexpr int quality = 92;
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double residentMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
 
 struct Spread
 {
@@ -194,9 +174,9 @@ private Q_SLOTS:
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             heartbeat.stop();
             if (set == 0)
-                firstMB = residentMB();
+                firstMB = memoryMB("VmRSS");
             if (set + 1 == 20)
-                twentiethMB = residentMB();
+                twentiethMB = memoryMB("VmRSS");
             if (set < warmUp)
                 continue;
             wall.append(ms);

@@ -11,6 +11,7 @@
 #include "model/DesktopLayer.h"
 #include "model/WeatherModel.h"
 #include "pictures/WallpaperFiles.h"
+#include "platform/TrayActivation.h"
 #include "platform/desktops/DesktopPictures.h"
 #include "settings/SettingsWindow.h"
 #include "views/Fonts.h"
@@ -52,6 +53,8 @@ Application::Application(WeatherModel &model, StoredSettings &settings, const La
         ContentView::Actions{m_actions->openMainWindow(), m_actions->openSettings(), m_actions->anotherWallpaper(),
                              m_actions->fullScreen()},
         m_actions->checkForUpdates());
+    // Before the tray icon shows: the point a tray host sends with a click places the panel.
+    TrayActivation::listen();
     m_tray = new TrayLabel(model, *m_actions, this);
     m_panel = std::make_unique<PanelPopup>(
         model, settings,
@@ -72,9 +75,12 @@ Application::Application(WeatherModel &model, StoredSettings &settings, const La
     m_launchOpening->setObjectName(QStringLiteral("launchOpening"));
     m_launchOpening->setSingleShot(true);
     m_launchOpening->setInterval(launchOpeningMilliseconds);
-    connect(m_launchOpening, &QTimer::timeout, m_actions->openMainWindow(), &QAction::trigger);
-    if (!launch.atLogin)
-        m_launchOpening->start();
+    connect(m_launchOpening, &QTimer::timeout, this,
+            [this, atLogin = launch.atLogin, trayAvailable = launch.trayAvailable] {
+                if (!atLogin || !trayAvailable())
+                    m_actions->openMainWindow()->trigger();
+            });
+    m_launchOpening->start();
 
     // On the first turn of the event loop: the program installs the desktop layer, which
     // commands such as "fullscreen" reach, once this object exists.
@@ -117,6 +123,7 @@ QCoro::Task<> Application::launchTask()
 void Application::openMainWindow()
 {
     DesktopLayer::current().restoreMainWindow();
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -125,14 +132,13 @@ void Application::openMainWindow()
 void Application::openSettings()
 {
     if (!m_settingsWindow)
-        m_settingsWindow = new SettingsWindow(m_model, SettingsServices::program(Autostart::applyOpenAtLogin));
+        m_settingsWindow =
+            new SettingsWindow(m_model, SettingsServices::program(Autostart::opensAtLogin, Autostart::applyOpenAtLogin));
     m_settingsWindow->bringToFront();
 }
 
 void Application::reopen()
 {
-    if (m_window->windowState() & Qt::WindowMinimized)
-        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_actions->openMainWindow()->trigger();
 }
 

@@ -4,7 +4,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QSystemTrayIcon>
 
+#include <functional>
 #include <memory>
 
 class MainWindow;
@@ -29,10 +31,13 @@ class Application : public QObject
 public:
     struct Launch
     {
-        // Started at login ("--autostart"): no window opens by itself.
+        // Started at login ("--autostart"): no window opens by itself, unless the session has no
+        // tray, which would leave nothing of Pelmora to reach.
         bool atLogin = false;
         // The pelmora-mac: URLs among the arguments, in order.
         QStringList urls;
+        // Whether the session shows tray icons; asked when the window would open.
+        std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     };
 
     static Launch parseArguments(const QStringList &arguments);
@@ -42,7 +47,7 @@ public:
 
     // What a later launch hands over through the running instance.
     void listenTo(SingleInstance &instance);
-    // A second plain launch: the minimised main window comes back, and the main window opens.
+    // A second plain launch: the main window opens.
     void reopen();
     void handleUrls(const QStringList &urls);
 
@@ -58,6 +63,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> launchTask();
+    // Shows the main window, minimised or hidden by the live desktop as it may be, at the front.
     void openMainWindow();
     // Opens the Settings window, or brings the one open to the front.
     void openSettings();
@@ -69,7 +75,8 @@ private:
     TrayLabel *m_tray;
     std::unique_ptr<PanelPopup> m_panel;
     std::unique_ptr<UrlCommands> m_urls;
-    // The first opening of the main window, 0.3 s after start unless started at login.
+    // The first opening of the main window, 0.3 s after start, unless started at login where
+    // the tray leads to it.
     QTimer *m_launchOpening;
     // Gone when the user closes it.
     QPointer<SettingsWindow> m_settingsWindow;

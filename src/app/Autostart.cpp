@@ -1,7 +1,9 @@
 #include "Autostart.h"
 
 #include "model/StoredSettings.h"
+#include "platform/AutostartEntry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,38 +14,24 @@ namespace Autostart {
 
 namespace {
 
-constexpr char entry[] = "[Desktop Entry]\n"
-                         "Type=Application\n"
-                         "Name=Pelmora\n"
-                         "Comment=The weather over a painting or an early photograph\n"
-                         "Exec=pelmora --autostart\n"
-                         "Icon=pelmora\n"
-                         "Terminal=false\n"
-                         "X-GNOME-Autostart-enabled=true\n";
-
-// Whether the entry's main group turns it off, as the desktops' own settings do.
-bool disabledByUser(const QString &path)
+std::optional<QByteArray> readEntry()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file(entryPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool writeEntry(const QByteArray &text)
+{
+    const QString path = entryPath();
+    if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
-    bool inMainGroup = false;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.startsWith('[')) {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (!inMainGroup || equals < 0)
-            continue;
-        // Spaces around "=" do not count.
-        const QByteArray key = line.left(equals).trimmed();
-        const QByteArray value = line.mid(equals + 1).trimmed();
-        if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false"))
-            return true;
-    }
-    return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text);
+    return file.commit();
 }
 
 } // namespace
@@ -53,29 +41,38 @@ QString entryPath()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/pelmora.desktop");
 }
 
+QString loginProgram()
+{
+    const QString running = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString installed = QFileInfo(QStringLiteral(PELMORA_INSTALLED_PROGRAM)).canonicalFilePath();
+    return !running.isEmpty() && running == installed ? QStringLiteral("pelmora") : running;
+}
+
 bool isRegistered()
 {
     return QFileInfo::exists(entryPath());
 }
 
+bool opensAtLogin()
+{
+    const std::optional<QByteArray> entry = readEntry();
+    return entry && !AutostartEntry::isDisabled(*entry);
+}
+
 bool registerAtLogin()
 {
-    const QString path = entryPath();
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(entry);
-    return file.commit();
+    return writeEntry(AutostartEntry::make(loginProgram()));
 }
 
 void applyOpenAtLogin(bool on)
 {
+    const std::optional<QByteArray> entry = readEntry();
     if (on) {
         if (!isRegistered())
             registerAtLogin();
-    } else if (!disabledByUser(entryPath())) {
+        else if (entry && AutostartEntry::isDisabled(*entry))
+            writeEntry(AutostartEntry::enabled(*entry));
+    } else if (!entry || !AutostartEntry::isDisabled(*entry)) {
         QFile::remove(entryPath());
     }
 }

@@ -1,6 +1,7 @@
 #include "TrayLabel.h"
 
 #include "WindowActions.h"
+#include "display/Colors.h"
 #include "display/Conditions.h"
 #include "display/Formatting.h"
 #include "model/WeatherModel.h"
@@ -13,41 +14,93 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+
 namespace {
 
 // Trays ask for icons of these sides, depending on the panel's height and the screen's scale.
 constexpr int sides[] = {16, 22, 24, 32, 48, 64};
 
-// The symbol on the left half and the temperature beside it, white with a dark edge so that it
-// reads on light and dark panels.
-QPixmap reading(int side, const QString &symbol, const QString &temperature)
+// The reading stands on a dark plate of its own, so that it reads on light and dark panels alike.
+constexpr qreal plateRadius = 0.22;
+constexpr qreal margin = 0.05;
+constexpr qreal symbolShare = 0.38;
+// Digits smaller than this give way to the symbol and then the degree sign first.
+constexpr qreal smallestCapHeight = 0.4;
+constexpr qreal largestCapHeight = 0.62;
+const QChar minusSign(0x2212);
+
+QPainterPath textPath(const QString &text, qreal size)
+{
+    QPainterPath path;
+    path.addText(QPointF(0, 0), digitFont(size, QFont::Bold), text);
+    return path;
+}
+
+QPixmap onPlate(int side, const std::function<void(QPainter &)> &draw)
 {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-
-    const int symbolSide = int(side * 0.48);
-    painter.drawPixmap(QPointF(0, (side - symbolSide) / 2.0), Symbols::pixmap(symbol, symbolSide, Qt::white));
-
-    const QRectF textBox(side * 0.46, 0, side * 0.54, side);
-    QFont font = digitFont(side * 0.6, QFont::Bold);
-    // Three characters at most ("-12" without its degree sign needs all of the room).
-    while (QFontMetricsF(font).horizontalAdvance(temperature) > textBox.width() && font.pointSizeF() > 4)
-        font.setPointSizeF(font.pointSizeF() * 0.9);
-    const QFontMetricsF metrics(font);
-    const QPointF baseline(textBox.right() - metrics.horizontalAdvance(temperature),
-                           (side + metrics.capHeight()) / 2.0);
-    QPainterPath text;
-    text.addText(baseline, font, temperature);
-    painter.setPen(QPen(QColor(0, 0, 0, 150), std::max(1.0, side / 16.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(text);
-    painter.fillPath(text, Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(nightNavy());
+    painter.drawRoundedRect(QRectF(0, 0, side, side), side * plateRadius, side * plateRadius);
+    draw(painter);
     return pixmap;
+}
+
+QPixmap reading(int side, const QString &symbol, const QString &temperature)
+{
+    const TrayLabel::Reading fitted = TrayLabel::fit(side, temperature);
+    return onPlate(side, [&](QPainter &painter) {
+        const qreal inset = side * margin;
+        qreal left = inset;
+        if (fitted.symbol) {
+            const int symbolSide = int(side * symbolShare);
+            painter.drawPixmap(QPointF(inset, (side - symbolSide) / 2.0), Symbols::pixmap(symbol, symbolSide, Qt::white));
+            left += symbolSide;
+        }
+        // The ink centred in the room left, the digits' middle at the icon's middle.
+        QPainterPath text = textPath(fitted.text, fitted.size);
+        const QRectF ink = text.boundingRect();
+        const qreal capHeight = QFontMetricsF(digitFont(fitted.size, QFont::Bold)).capHeight();
+        text.translate((left + side - inset - ink.width()) / 2 - ink.left(), (side + capHeight) / 2);
+        painter.fillPath(text, Qt::white);
+    });
 }
 
 } // namespace
 
+TrayLabel::Reading TrayLabel::fit(int side, const QString &temperature)
+{
+    // The locale's hyphen-minus becomes the font's own minus, as wide and as heavy as a digit.
+    QString text = temperature;
+    text.replace(u'-', minusSign);
+    QString bare = text;
+    bare.remove(u'°');
+
+    // Sizes scale the ink in proportion: measured once at a size of 100.
+    constexpr qreal reference = 100;
+    const qreal capPerSize = QFontMetricsF(digitFont(reference, QFont::Bold)).capHeight() / reference;
+    const qreal room = side * (1 - 2 * margin);
+    const auto sizeFor = [&](const QString &shown, qreal width) {
+        const QRectF ink = textPath(shown, reference).boundingRect();
+        return std::min({width / ink.width(), room / ink.height(), side * largestCapHeight / capPerSize}) * reference;
+    };
+    const std::array<Reading, 3> choices{
+        Reading{true, text, sizeFor(text, room - side * symbolShare)},
+        Reading{false, text, sizeFor(text, room)},
+        Reading{false, bare, sizeFor(bare, room)},
+    };
+    for (const Reading &choice : choices) {
+        if (choice.size * capPerSize >= side * smallestCapHeight)
+            return choice;
+    }
+    return choices.back();
+}
 TrayLabel::TrayLabel(WeatherModel &model, WindowActions &actions, QObject *parent)
     : QObject(parent)
     , m_model(model)
@@ -84,15 +137,20 @@ QIcon TrayLabel::iconFor(const std::optional<Overview> &overview)
 {
     QIcon icon;
     if (!overview) {
-        for (int side : sides)
-            icon.addPixmap(Symbols::pixmap(QStringLiteral("cloud.rain"), side, Qt::white));
+        for (int side : sides) {
+            icon.addPixmap(onPlate(side, [side](QPainter &painter) {
+                const int cloudSide = int(side * (1 - 4 * margin));
+                const qreal at = (side - cloudSide) / 2.0;
+                painter.drawPixmap(QPointF(at, at), Symbols::pixmap(QStringLiteral("cloud.rain"), cloudSide, Qt::white));
+            }));
+        }
         return icon;
     }
     const CurrentWeather &now = overview->current;
     const QString symbol = conditionSymbol(now.weatherCode, now.isDay);
-    const QString number = temperatureString(now.temperature).remove(u'°');
+    const QString temperature = temperatureString(now.temperature);
     for (int side : sides)
-        icon.addPixmap(reading(side, symbol, number));
+        icon.addPixmap(reading(side, symbol, temperature));
     return icon;
 }
 

@@ -4,6 +4,7 @@
 #include "desktop/SessionDesktopLayer.h"
 #include "model/StoredSettings.h"
 #include "model/WeatherModel.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -28,6 +29,8 @@ int main(int argc, char **argv)
         return SingleInstance::send(messages) ? 0 : 1;
     }
 
+    // Ended by a signal, it quits as by its Quit, saving what is left to save.
+    const TerminationSignals terminationSignals;
     Application application(WeatherModel::shared(), StoredSettings::shared(), launch);
     // Before the launch task, which shows the overlays, and the URLs of the arguments run.
     const WindowActions &actions = application.actions();

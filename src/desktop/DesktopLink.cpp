@@ -1,29 +1,33 @@
 #include "DesktopLink.h"
 
 #include "CornerLogo.h"
-#include "DesktopGeometry.h"
 #include "DockShade.h"
 #include "FloatingLook.h"
 #include "InfoBar.h"
 #include "LayerScreens.h"
 #include "LayerWindow.h"
 #include "LiveDesktop.h"
+#include "WallpaperGround.h"
 #include "model/WeatherModel.h"
 #include "platform/Platform.h"
 
-DesktopLink::DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &look, DesktopGeometry &geometry,
-                         const DesktopActions &actions, QObject *parent)
+DesktopLink::DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &look, const DesktopActions &actions,
+                         QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_live(live)
     , m_look(look)
-    , m_geometry(geometry)
     , m_actions(actions)
 {
     connect(&live, &LiveDesktop::isOnChanged, this, [this](bool on) {
         if (on)
             hideAll();
         else
+            show();
+    });
+    // Translucent or not is settled when a window is made.
+    Platform::windowSystem().watchCompositing(this, [this] {
+        if (!m_windows.isEmpty())
             show();
     });
 }
@@ -42,11 +46,13 @@ void DesktopLink::show()
         OverlayPlan::Settings settings = OverlayPlan::Settings::read(m_model.settings());
         settings.liveDesktopOn = m_live.isOn();
         settings.compositing = windows.compositing();
-        const OverlayPlan plan = OverlayPlan::make(LayerScreens::current(), settings);
-        if (plan.mainInfoBarRect)
-            m_geometry.mainInfoBarRect = plan.mainInfoBarRect;
+        const QList<OverlayPlan::Screen> screens = LayerScreens::current();
+        const OverlayPlan plan = OverlayPlan::make(screens, settings);
         for (const OverlayPlan::Window &planned : plan.windows) {
             LayerWindow *window = build(planned);
+            // Where nothing blends it with the desktop, it paints our picture beneath itself.
+            if (!window->translucent())
+                WallpaperGround::lay(*window, screens[planned.screen].area.frame);
             m_windows.append(window);
             window->present();
         }
@@ -64,7 +70,7 @@ LayerWindow *DesktopLink::build(const OverlayPlan::Window &planned)
         window->setObjectName(QStringLiteral("dockShadeWindow"));
         break;
     case OverlayPlan::Kind::InfoBar: {
-        auto *bar = new InfoBar(planned.dockInset, m_model, m_look, m_geometry, m_actions);
+        auto *bar = new InfoBar(planned.dockInset, m_model, m_look, m_actions);
         window = new LayerWindow(WindowSystem::Kind::Overlay, LayerWindow::Clicks::Taken, planned.rect, bar);
         // The desktop's icons under the rest of the bar stay within reach.
         window->takeClicksOn(bar->controls());

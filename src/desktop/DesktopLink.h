@@ -11,7 +11,6 @@ class FloatingLook;
 class LayerWindow;
 class LiveDesktop;
 class WeatherModel;
-struct DesktopGeometry;
 
 // The overlays over our wallpaper while the live desktop is off: on each screen a shade beside
 // the panel, and the info bar along the bottom or the corner mark in the lower-left corner. Every
@@ -23,8 +22,8 @@ class DesktopLink : public QObject
     Q_OBJECT
 
 public:
-    DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &look, DesktopGeometry &geometry,
-                const DesktopActions &actions, QObject *parent = nullptr);
+    DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &look, const DesktopActions &actions,
+                QObject *parent = nullptr);
     ~DesktopLink() override;
 
     // Throws every overlay away and builds them again; builds nothing while the live desktop is
@@ -58,7 +57,6 @@ private:
     WeatherModel &m_model;
     LiveDesktop &m_live;
     FloatingLook &m_look;
-    DesktopGeometry &m_geometry;
     DesktopActions m_actions;
     QList<QPointer<LayerWindow>> m_windows;
 };

@@ -1,6 +1,8 @@
 #include "FloatingLook.h"
 
+#include "DesktopGeometry.h"
 #include "FloatingLookWindow.h"
+#include "InfoBar.h"
 #include "LookWindowPlacement.h"
 #include "model/WeatherModel.h"
 #include "platform/Platform.h"
@@ -9,6 +11,20 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+
+namespace {
+
+// The top of the icon of the info bar that holds `widget`.
+std::optional<int> infoBarIconTop(const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (const auto *bar = qobject_cast<const InfoBar *>(widget))
+            return bar->iconTop();
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 FloatingLook::FloatingLook(WeatherModel &model, const DesktopGeometry &geometry, QObject *parent)
     : QObject(parent)
@@ -32,13 +48,16 @@ FloatingLookWindow *FloatingLook::window() const
     return m_window;
 }
 
-void FloatingLook::open(bool bar)
+void FloatingLook::open(bool bar, const QWidget *opener)
 {
-    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    QScreen *screen = opener ? opener->screen() : QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // Above the bar it was opened from: the bars of screens with and without a bottom panel have
+    // their icons at different heights.
+    const std::optional<int> anchorTop = bar ? infoBarIconTop(opener) : m_geometry.markTop;
     // One at most: an earlier window would be left with no way to close it.
     close();
 
@@ -48,7 +67,7 @@ void FloatingLook::open(bool bar)
     const StoredSettings &settings = m_model.settings();
     const int viewMode = settings.value(Keys::wallpaperMode) ? 2 : settings.value(Keys::simpleView) ? 1 : 0;
     WindowSystem &windows = Platform::windowSystem();
-    window->move(LookWindowPlacement::topLeft(windows.workArea(*screen), window->size(), bar, viewMode, m_geometry));
+    window->move(LookWindowPlacement::topLeft(windows.workArea(*screen), window->size(), bar, viewMode, anchorTop));
     m_window = window;
     // Among the desktop's overlays, above the bars and marks shown before it.
     windows.setKind(window->winId(), WindowSystem::Kind::Overlay);

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class FloatingLookWindow;
+class QWidget;
 class WeatherModel;
 struct DesktopGeometry;
 
@@ -20,9 +21,10 @@ public:
     bool isOpen() const;
     FloatingLookWindow *window() const;
 
-    // Opens the window on the screen under the pointer, else on the primary screen, in place of
-    // any earlier one; `bar` puts it above the info bar's icon instead of the live desktop's mark.
-    void open(bool bar);
+    // Opens the window in place of any earlier one, on the screen of `opener` (the Look button that
+    // asks), else on the screen under the pointer, else on the primary screen. `bar` puts it above
+    // the icon of the info bar it was opened from instead of the live desktop's mark.
+    void open(bool bar, const QWidget *opener = nullptr);
     // Takes the window away and forgets it.
     void close();
 

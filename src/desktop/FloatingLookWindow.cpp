@@ -23,6 +23,8 @@ FloatingLookWindow::FloatingLookWindow(WeatherModel &model, std::function<void()
 {
     setObjectName(QStringLiteral("lookWindow"));
     setWindowTitle(QStringLiteral("Look"));
+    // Among the desktop's windows, which the window manager may leave inactive.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     // Round corners need a compositor; without one the window stays a plain dark rectangle.
     m_translucent = Platform::windowSystem().compositing();
     if (m_translucent)

@@ -2,7 +2,6 @@
 
 #include "BarCloseButton.h"
 #include "BarWaveButton.h"
-#include "DesktopGeometry.h"
 #include "WallpaperMenu.h"
 #include "display/Colors.h"
 #include "model/DesktopLayer.h"
@@ -40,11 +39,9 @@ QWidget *withGapBelow(QWidget *child)
 
 } // namespace
 
-InfoBar::InfoBar(int dockInset, WeatherModel &model, FloatingLook &look, DesktopGeometry &geometry,
-                 const DesktopActions &actions, QWidget *parent)
+InfoBar::InfoBar(int dockInset, WeatherModel &model, FloatingLook &look, const DesktopActions &actions, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
-    , m_geometry(geometry)
     , m_dockInset(dockInset)
     , m_content(new QWidget(this))
     , m_opacity(new QGraphicsOpacityEffect(m_content))
@@ -59,7 +56,7 @@ InfoBar::InfoBar(int dockInset, WeatherModel &model, FloatingLook &look, Desktop
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_content);
 
-    m_open = new BrandButton(model, [this](const QRect &frame) { iconMoved(frame); });
+    m_open = new BrandButton(model, {});
     m_title = new LineLabel(digitFont(19, QFont::Bold), 1);
     m_title->setObjectName(QStringLiteral("infoBarTitle"));
     m_credit = new LineLabel(displayFont(13, QFont::Normal), 0.8);
@@ -134,12 +131,11 @@ void InfoBar::sync()
     m_opacity->setOpacity(m_model.settings().value(Keys::layerOpacity));
 }
 
-void InfoBar::iconMoved(const QRect &frame)
+std::optional<int> InfoBar::iconTop() const
 {
-    // Only the primary screen's bar: a bar over a panel of another height has its icon elsewhere.
-    if (frame.isEmpty() || !m_geometry.mainInfoBarRect || window()->geometry() != *m_geometry.mainInfoBarRect)
-        return;
-    m_geometry.infoBarIconTop = m_geometry.mainInfoBarRect->y() + frame.y();
+    if (!m_open->isVisible())
+        return std::nullopt;
+    return window()->geometry().y() + m_open->mapTo(window(), QPoint(0, 0)).y();
 }
 
 void InfoBar::paintEvent(QPaintEvent *)

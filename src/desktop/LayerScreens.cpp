@@ -11,11 +11,10 @@ namespace LayerScreens {
 QList<OverlayPlan::Screen> current()
 {
     const WindowSystem &windows = Platform::windowSystem();
-    const QScreen *primary = QGuiApplication::primaryScreen();
     QList<OverlayPlan::Screen> screens;
     const auto all = QGuiApplication::screens();
     for (const QScreen *screen : all)
-        screens.append({windows.area(*screen), screen == primary});
+        screens.append(OverlayPlan::Screen{windows.area(*screen)});
     return screens;
 }
 

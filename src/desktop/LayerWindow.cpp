@@ -1,6 +1,7 @@
 #include "LayerWindow.h"
 
 #include "ClickableControls.h"
+#include "PlaceWhenMapped.h"
 #include "display/Colors.h"
 #include "platform/Platform.h"
 
@@ -16,7 +17,10 @@ Qt::WindowFlags flagsFor(WindowSystem::Kind kind, LayerWindow::Clicks clicks)
     if (kind == WindowSystem::Kind::Overlay)
         flags |= Qt::WindowStaysOnBottomHint;
     if (clicks == LayerWindow::Clicks::PassThrough)
-        flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+        flags |= Qt::WindowTransparentForInput;
+    // A click on the desktop leaves the keyboard with the window the user works in.
+    if (clicks == LayerWindow::Clicks::PassThrough || kind == WindowSystem::Kind::Desktop)
+        flags |= Qt::WindowDoesNotAcceptFocus;
     return flags;
 }
 
@@ -26,9 +30,12 @@ LayerWindow::LayerWindow(WindowSystem::Kind kind, Clicks clicks, const QRect &ge
     : QWidget(nullptr, flagsFor(kind, clicks))
     , m_kind(kind)
     , m_view(view)
+    , m_place(geometry)
 {
-    // The desktop appears without taking the keyboard from the window the user works in.
+    // The desktop appears without taking the keyboard from the window the user works in; so it is
+    // never the active window, where Qt shows no tooltips unless told to.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     // Desktop windows are drawn whole by their view; the others show the desktop around their
     // content, where a compositor can blend them with it.
     m_translucent = kind == WindowSystem::Kind::Overlay && Platform::windowSystem().compositing();
@@ -38,9 +45,19 @@ LayerWindow::LayerWindow(WindowSystem::Kind kind, Clicks clicks, const QRect &ge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(view);
+    // The window takes the clicks on the bare desktop, so that none reaches the environment's
+    // desktop beneath, which the window manager would raise over it; the view takes none.
+    if (kind == WindowSystem::Kind::Desktop)
+        view->setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(geometry);
     if (clicks == Clicks::PassThrough)
         Platform::windowSystem().setInputRegion(winId(), QRegion());
+}
+
+void LayerWindow::setPlace(const QRect &geometry)
+{
+    m_place = geometry;
+    setGeometry(geometry);
 }
 
 void LayerWindow::setGround(Ground ground)
@@ -64,7 +81,12 @@ void LayerWindow::present()
     const WId id = winId();
     windows.setKind(id, m_kind);
     show();
+    // Window managers place a window clear of the panels' strips (openbox), where a shade beside
+    // a panel or the live desktop belongs over them.
+    new PlaceWhenMapped(*this, [this] { return m_place; });
     windows.raise(id);
+    if (m_kind == WindowSystem::Kind::Desktop)
+        windows.keepAboveDesktops(id);
 }
 
 void LayerWindow::throwAway()

@@ -27,20 +27,25 @@ public:
         Taken,
     };
 
-    // `view` fills the window, which takes it over. Desktop windows are opaque; the others are
-    // translucent, with a compositor.
+    // `view` fills the window, which takes it over. Desktop windows are opaque, never take the
+    // focus and keep every click on their area from their view and from what lies beneath; the
+    // others are translucent, with a compositor.
     LayerWindow(WindowSystem::Kind kind, Clicks clicks, const QRect &geometry, QWidget *view);
 
     QWidget *view() const { return m_view; }
     WindowSystem::Kind kind() const { return m_kind; }
     bool translucent() const { return m_translucent; }
 
+    // Moves the window; this is its place from now on, also where the window manager would put
+    // it elsewhere.
+    void setPlace(const QRect &geometry);
     // Where no compositor runs, what to paint under the view; dark navy when not given.
     void setGround(Ground ground);
     // Narrows where the window takes clicks to these widgets of its view, as they move.
     void takeClicksOn(const QList<QWidget *> &controls);
 
-    // Gives the window its kind, shows it and puts it above the windows of its kind shown before.
+    // Gives the window its kind, shows it and puts it above the windows of its kind shown before;
+    // a desktop window stays above the environment's own desktop windows from then on.
     void present();
     // Hides the window and deletes it once control is back in the event loop: a menu of the
     // window may be what asked for this.
@@ -53,5 +58,6 @@ private:
     WindowSystem::Kind m_kind;
     QWidget *m_view;
     bool m_translucent = false;
+    QRect m_place;
     Ground m_ground;
 };

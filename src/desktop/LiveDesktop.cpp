@@ -6,13 +6,13 @@
 #include "LayerWindow.h"
 #include "LiveButtons.h"
 #include "MarkButton.h"
+#include "PlaceWhenMapped.h"
 #include "model/WeatherModel.h"
 #include "platform/Platform.h"
 #include "views/ContentView.h"
 
 #include <QApplication>
 #include <QTimer>
-#include <QWindow>
 
 #include <memory>
 
@@ -29,46 +29,6 @@ QString frameKey(const QRect &frame)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
 }
-
-// Gives a window its place, anew even where it still reads the same: the window manager may
-// place a window it maps again elsewhere, and Qt sends no place equal to the one it holds.
-void place(QWidget &window, const QRect &geometry)
-{
-    window.setGeometry(geometry.translated(0, 1));
-    window.setGeometry(geometry);
-}
-
-// Gives a window shown again its place once more at its first exposure, when the window manager
-// has framed it: a place given before may be read against window borders it had not told yet.
-// A window never exposed in the first seconds is left where it is, so that a later exposure
-// never moves a window the user has moved meanwhile.
-class PlaceWhenMapped : public QObject
-{
-public:
-    PlaceWhenMapped(QWidget &window, const QRect &geometry)
-        : QObject(window.windowHandle())
-        , m_window(&window)
-        , m_geometry(geometry)
-    {
-        window.windowHandle()->installEventFilter(this);
-        QTimer::singleShot(5000, this, &QObject::deleteLater);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose) {
-            watched->removeEventFilter(this);
-            if (m_window)
-                place(*m_window, m_geometry);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_window;
-    QRect m_geometry;
-};
 
 // Where no compositor shows the desktop window through a window over it, that window paints
 // the part of the desktop window it covers.
@@ -130,7 +90,7 @@ void LiveDesktop::buildScreen(const QRect &frame, const QRect &workArea)
     const ContentView::Actions actions{m_actions.openMainWindow, m_actions.openSettings, m_actions.anotherWallpaper,
                                        m_actions.fullScreen};
     auto *view = new ContentView(m_model, m_model.settings(), actions, placement);
-    auto *desktop = new LayerWindow(WindowSystem::Kind::Desktop, LayerWindow::Clicks::PassThrough, frame, view);
+    auto *desktop = new LayerWindow(WindowSystem::Kind::Desktop, LayerWindow::Clicks::Taken, frame, view);
     desktop->setObjectName(QStringLiteral("liveDesktopWindow"));
     *reporter = desktop;
     m_windows.append(desktop);
@@ -185,7 +145,7 @@ void LiveDesktop::mark(const QRect &reported, const QRect &screenFrame)
     const QRect frame = reported.translated(screenFrame.topLeft());
     m_geometry.markTop = frame.y();
     if (LayerWindow *existing = m_marks.value(key)) {
-        existing->setGeometry(frame);
+        existing->setPlace(frame);
         return;
     }
     auto *window = new LayerWindow(WindowSystem::Kind::Overlay, LayerWindow::Clicks::Taken, frame,
@@ -228,8 +188,8 @@ void LiveDesktop::restoreMainWindow()
     if (window && window->windowTitle() == mainWindowTitle) {
         window->show();
         if (m_savedGeometry) {
-            place(*window, *m_savedGeometry);
-            new PlaceWhenMapped(*window, *m_savedGeometry);
+            PlaceWhenMapped::place(*window, *m_savedGeometry);
+            new PlaceWhenMapped(*window, [saved = *m_savedGeometry] { return saved; });
         }
     }
     m_hiddenMain = nullptr;

@@ -1,7 +1,5 @@
 #include "LookWindowPlacement.h"
 
-#include "DesktopGeometry.h"
-
 namespace LookWindowPlacement {
 
 namespace {
@@ -22,18 +20,18 @@ int above(const QRect &frame, int rise)
 
 } // namespace
 
-QPoint topLeft(const QRect &visibleFrame, QSize windowSize, bool bar, int viewMode, const DesktopGeometry &tops)
+QPoint topLeft(const QRect &visibleFrame, QSize windowSize, bool bar, int viewMode, std::optional<int> anchorTop)
 {
     if (bar) {
-        const int lowerEdge = tops.infoBarIconTop ? *tops.infoBarIconTop - gapAboveTop : above(visibleFrame, 178);
+        const int lowerEdge = anchorTop ? *anchorTop - gapAboveTop : above(visibleFrame, 178);
         return fromLowerLeft(visibleFrame.x() + 30, lowerEdge, windowSize);
     }
     const bool wallpaper = viewMode == 2;
     const int clearance = wallpaper ? 62 : viewMode == 1 ? 192 : 126;
     int lowerEdge = above(visibleFrame, clearance + 16);
     // The Wallpaper mode keeps its fixed height; the mark counts in the other modes only.
-    if (!wallpaper && tops.markTop)
-        lowerEdge = *tops.markTop - gapAboveTop;
+    if (!wallpaper && anchorTop)
+        lowerEdge = *anchorTop - gapAboveTop;
     return fromLowerLeft(visibleFrame.x() + 48, lowerEdge, windowSize);
 }
 

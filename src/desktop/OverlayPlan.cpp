@@ -2,6 +2,8 @@
 
 #include "model/StoredSettings.h"
 
+#include <optional>
+
 namespace {
 
 // How far the shade reaches beyond the panel's strip.
@@ -75,8 +77,6 @@ OverlayPlan OverlayPlan::make(const QList<Screen> &screens, const Settings &sett
         }
         const QRect bar = ScreenArea::fromBottom(area.frame, 0, 0, {area.frame.width(), inset + infoBarHeight});
         plan.windows.append({Kind::InfoBar, i, bar, Edge::None, inset});
-        if (screens[i].primary)
-            plan.mainInfoBarRect = bar;
     }
     return plan;
 }

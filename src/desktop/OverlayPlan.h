@@ -5,8 +5,6 @@
 #include <QList>
 #include <QRect>
 
-#include <optional>
-
 class StoredSettings;
 
 // The overlay windows the desktop carries while our picture is the wallpaper and the live
@@ -20,8 +18,6 @@ struct OverlayPlan
     struct Screen
     {
         ScreenArea area;
-        // The primary screen, whose info bar the floating Look window is placed from.
-        bool primary = false;
     };
 
     struct Settings
@@ -56,8 +52,6 @@ struct OverlayPlan
 
     // In the order they are built: each screen's shade before its bar or mark.
     QList<Window> windows;
-    // The info bar of the primary screen, when one is planned there.
-    std::optional<QRect> mainInfoBarRect;
 
     static OverlayPlan make(const QList<Screen> &screens, const Settings &settings);
 };

@@ -11,13 +11,17 @@
 SessionDesktopLayer::SessionDesktopLayer(WeatherModel &model, const DesktopActions &actions)
     : m_look(std::make_unique<FloatingLook>(model, m_geometry))
     , m_live(std::make_unique<LiveDesktop>(model, *m_look, m_geometry, actions))
-    , m_link(std::make_unique<DesktopLink>(model, *m_live, *m_look, m_geometry, actions))
+    , m_link(std::make_unique<DesktopLink>(model, *m_live, *m_look, actions))
 {
     if (Platform::windowSystem().layerAvailable())
         return;
+    // The buttons of these commands show why they are off.
+    const QString reason = QStringLiteral("Not on this desktop: it needs an X11 window manager that supports desktop windows.");
     for (QAction *action : {actions.fullScreen, actions.wallpaperOnly}) {
-        if (action)
+        if (action) {
             action->setEnabled(false);
+            action->setToolTip(reason);
+        }
     }
 }
 

@@ -8,9 +8,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -66,6 +69,16 @@ WallpaperMenu::WallpaperMenu(bool fullScreen, WeatherModel &model, StoredSetting
                    actions.wallpaperOff, false);
 
     connect(this, &QAbstractButton::pressed, this, &WallpaperMenu::popUp);
+    // While the menu holds the pointer the button hears nothing of the pointer leaving it, and
+    // would stay raised: once the menu has gone, a pointer elsewhere ends the hover.
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!rect().contains(mapFromGlobal(QCursor::pos()))) {
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(this, &leave);
+            }
+        });
+    });
     connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::simpleView.name)
             sync();

@@ -1,6 +1,7 @@
 #include "ClockZones.h"
 
 #include <QSet>
+#include <QStringTokenizer>
 
 #include <unicode/ucal.h>
 #include <unicode/uenum.h>
@@ -31,10 +32,12 @@ const QSet<QByteArray> &knownZoneIds()
 
 } // namespace
 
-QList<QTimeZone> parseClockZones(const QString &raw)
+QList<QTimeZone> parseClockZones(const QString &raw, qsizetype most)
 {
     QList<QTimeZone> zones;
-    for (const QString &piece : raw.split(u',', Qt::SkipEmptyParts)) {
+    for (const QStringView piece : QStringTokenizer(raw, u',', Qt::SkipEmptyParts)) {
+        if (zones.size() >= most)
+            break;
         const QByteArray id = piece.toUtf8();
         if (!knownZoneIds().contains(id))
             continue;

@@ -7,12 +7,14 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <limits>
+
 // The world clocks: the stored list of zones, the catalogue offered for new clocks, and the
 // label that relates a clock's zone to the computer's own.
 
-// The zones of the stored text in their order, duplicates kept. Empty pieces and identifiers
-// that name no zone are dropped; pieces are not trimmed.
-QList<QTimeZone> parseClockZones(const QString &raw);
+// The zones of the stored text in their order, duplicates kept, the first `most` of them. Empty
+// pieces and identifiers that name no zone are dropped; pieces are not trimmed.
+QList<QTimeZone> parseClockZones(const QString &raw, qsizetype most = std::numeric_limits<qsizetype>::max());
 
 // The 69 zones offered for new clocks, in the order of their regions.
 const QStringList &clockZoneCatalogue();

@@ -38,26 +38,6 @@ icu::Locale icuLocale(const QLocale &locale)
     return U_SUCCESS(status) ? result : icu::Locale::getRoot();
 }
 
-// The temperature, its unit and its digits, as one reading.
-icu::Locale measurementLocale()
-{
-    return icuLocale(LocaleSource::current().measurement());
-}
-
-icu::Locale timeLocale()
-{
-    return icuLocale(LocaleSource::current().time());
-}
-
-std::unique_ptr<icu::DateTimePatternGenerator> patternGenerator(const icu::Locale &locale)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status))
-        return nullptr;
-    return generator;
-}
-
 bool isDayPeriodField(UChar letter)
 {
     return letter == u'a' || letter == u'b' || letter == u'B';
@@ -118,24 +98,109 @@ int localOffsetSeconds(const QDateTime &date)
 }
 
 // Formats `date` as it reads at a fixed offset from UTC: only times of day are formatted here,
-// so the offset at that instant is all of the zone that matters.
-QString format(icu::DateFormat &formatter, const QDateTime &date, int offsetSeconds, icu::FieldPositionIterator *fields = nullptr)
+// so the offset at that instant is all of the zone that matters. No formatter, no text.
+QString format(icu::DateFormat *formatter, const QDateTime &date, int offsetSeconds, icu::FieldPositionIterator *fields = nullptr)
 {
-    formatter.adoptTimeZone(new icu::SimpleTimeZone(offsetSeconds * 1000, u"Pelmora"));
+    if (!formatter)
+        return {};
+    formatter->adoptTimeZone(new icu::SimpleTimeZone(offsetSeconds * 1000, u"Pelmora"));
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString text;
-    formatter.format(UDate(date.toMSecsSinceEpoch()), text, fields, status);
+    formatter->format(UDate(date.toMSecsSinceEpoch()), text, fields, status);
     return U_SUCCESS(status) ? fromICU(text) : QString();
 }
 
-QString formatPattern(const icu::UnicodeString &pattern, const icu::Locale &locale, const QDateTime &date)
+std::unique_ptr<icu::DateFormat> patternFormat(const icu::UnicodeString &pattern, const icu::Locale &locale)
 {
     UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(pattern, locale, status);
+    auto formatter = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
     if (U_FAILURE(status))
-        return {};
-    return format(formatter, date, localOffsetSeconds(date));
+        return nullptr;
+    return formatter;
 }
+
+// What the formats of one pair of locales need, worked out once: ICU takes milliseconds to make a
+// pattern generator or a formatter, and every redraw formats temperatures and times.
+class LocaleFormats
+{
+public:
+    LocaleFormats(const QLocale &measurement, const QLocale &time)
+        : m_measurement(measurement)
+        , m_time(time)
+        , m_integers(icu::number::NumberFormatter::withLocale(icuLocale(measurement)))
+    {
+        const icu::Locale units = icuLocale(measurement);
+        UErrorCode status = U_ZERO_ERROR;
+        // The weather unit: 100 °C formatted for weather gives 212 where it is Fahrenheit.
+        const icu::UnicodeString hundred =
+            icu::number::NumberFormatter::forSkeleton(u"unit/celsius usage/weather unit-width-full-name group-off", status)
+                .locale(units)
+                .formatDouble(100, status)
+                .toString(status);
+        m_fahrenheit = U_SUCCESS(status) && fromICU(hundred).contains(QLatin1String("212"));
+
+        const icu::Locale clock = icuLocale(time);
+        status = U_ZERO_ERROR;
+        const std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(clock, status));
+        if (U_SUCCESS(status) && generator) {
+            m_twelveHour = uses12HourClock(generator.get());
+            // On a 12-hour clock the hour pattern already holds the abbreviated marker.
+            const icu::UnicodeString hour = m_twelveHour
+                ? generator->getBestPattern(u"j", status)
+                : generator->getBestPattern(u"HHmm", UDATPG_MATCH_HOUR_FIELD_LENGTH, status);
+            if (U_SUCCESS(status))
+                m_hour = patternFormat(hour, clock);
+            status = U_ZERO_ERROR;
+            const icu::UnicodeString digits = generator->getBestPattern(u"jmm", status);
+            if (U_SUCCESS(status))
+                m_digits = patternFormat(withoutDayPeriod(digits), clock);
+        }
+        if (m_twelveHour)
+            m_marker = patternFormat(u"a", clock);
+        m_shortTime.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, clock));
+    }
+
+    // The formats of LocaleSource::current(), made again only when it names other locales.
+    static LocaleFormats &current()
+    {
+        // One set per thread, since an ICU formatter serves one thread at a time.
+        thread_local std::unique_ptr<LocaleFormats> formats;
+        const LocaleSource source = LocaleSource::current();
+        if (!formats || formats->m_measurement != source.measurement() || formats->m_time != source.time())
+            formats = std::make_unique<LocaleFormats>(source.measurement(), source.time());
+        return *formats;
+    }
+
+    bool fahrenheit() const { return m_fahrenheit; }
+    bool twelveHour() const { return m_twelveHour; }
+
+    // The integer in the locale's digits, minus sign and grouping.
+    QString integer(qint64 value) const
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeString text = m_integers.formatInt(value, status).toString(status);
+        return U_SUCCESS(status) ? fromICU(text) : QString::number(value);
+    }
+
+    // The hour of a forecast hour; absent when the locale has no hour pattern.
+    icu::DateFormat *hour() const { return m_hour.get(); }
+    // The AM/PM marker alone; absent on a 24-hour clock.
+    icu::DateFormat *marker() const { return m_marker.get(); }
+    // Hour and minute without the marker.
+    icu::DateFormat *digits() const { return m_digits.get(); }
+    icu::DateFormat *shortTime() const { return m_shortTime.get(); }
+
+private:
+    QLocale m_measurement;
+    QLocale m_time;
+    icu::number::LocalizedNumberFormatter m_integers;
+    bool m_fahrenheit = false;
+    bool m_twelveHour = false;
+    std::unique_ptr<icu::DateFormat> m_hour;
+    std::unique_ptr<icu::DateFormat> m_marker;
+    std::unique_ptr<icu::DateFormat> m_digits;
+    std::unique_ptr<icu::DateFormat> m_shortTime;
+};
 
 // The whole number nearest the value, halves away from zero, when it is one that a 64-bit
 // integer holds.
@@ -154,11 +219,7 @@ QString degreesText(double value, const QString &unit)
     const std::optional<qint64> degrees = roundedDegrees(value);
     if (!degrees)
         return QStringLiteral("--") + degreeSign + unit;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString number =
-        icu::number::NumberFormatter::withLocale(measurementLocale()).formatInt(*degrees, status).toString(status);
-    const QString digits = U_SUCCESS(status) ? fromICU(number) : QString::number(*degrees);
-    return digits + degreeSign + unit;
+    return LocaleFormats::current().integer(*degrees) + degreeSign + unit;
 }
 
 double toFahrenheit(double celsius)
@@ -168,11 +229,8 @@ double toFahrenheit(double celsius)
 
 QList<TimeRun> shortTimeRunsAt(const QDateTime &date, int offsetSeconds)
 {
-    std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, timeLocale()));
-    if (!formatter)
-        return {};
     icu::FieldPositionIterator fields;
-    const QString text = format(*formatter, date, offsetSeconds, &fields);
+    const QString text = format(LocaleFormats::current().shortTime(), date, offsetSeconds, &fields);
 
     QList<TimeRun> runs;
     int32_t done = 0;
@@ -190,22 +248,24 @@ QList<TimeRun> shortTimeRunsAt(const QDateTime &date, int offsetSeconds)
     return runs;
 }
 
+QString joined(const QList<TimeRun> &runs)
+{
+    QString text;
+    for (const TimeRun &run : runs)
+        text += run.text;
+    return text;
+}
+
 } // namespace
 
 bool localeUsesFahrenheit()
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text =
-        icu::number::NumberFormatter::forSkeleton(u"unit/celsius usage/weather unit-width-full-name group-off", status)
-            .locale(measurementLocale())
-            .formatDouble(100, status)
-            .toString(status);
-    return U_SUCCESS(status) && fromICU(text).contains(QLatin1String("212"));
+    return LocaleFormats::current().fahrenheit();
 }
 
 bool localeUses12HourClock()
 {
-    return uses12HourClock(patternGenerator(timeLocale()).get());
+    return LocaleFormats::current().twelveHour();
 }
 
 QString temperatureString(double celsius)
@@ -222,57 +282,23 @@ QString otherUnitString(double celsius)
 
 QString hourLabel(const QDateTime &date)
 {
-    const icu::Locale locale = timeLocale();
-    const auto generator = patternGenerator(locale);
-    if (!generator)
-        return {};
-    UErrorCode status = U_ZERO_ERROR;
-    // In a 12-hour locale the hour pattern already holds the abbreviated marker.
-    const icu::UnicodeString pattern = uses12HourClock(generator.get())
-        ? generator->getBestPattern(u"j", status)
-        : generator->getBestPattern(u"HHmm", UDATPG_MATCH_HOUR_FIELD_LENGTH, status);
-    if (U_FAILURE(status))
-        return {};
-    return formatPattern(pattern, locale, date);
+    return format(LocaleFormats::current().hour(), date, localOffsetSeconds(date));
 }
 
 QString amPmMarker(const QDateTime &date)
 {
-    const icu::Locale locale = timeLocale();
-    if (!uses12HourClock(patternGenerator(locale).get()))
-        return {};
-    return formatPattern(u"a", locale, date);
+    return format(LocaleFormats::current().marker(), date, localOffsetSeconds(date));
 }
 
 QString clockDigits(const QDateTime &date)
 {
-    const icu::Locale locale = timeLocale();
-    const auto generator = patternGenerator(locale);
-    if (!generator)
-        return {};
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString pattern = generator->getBestPattern(u"jmm", status);
-    if (U_FAILURE(status))
-        return {};
-    return formatPattern(withoutDayPeriod(pattern), locale, date);
+    return format(LocaleFormats::current().digits(), date, localOffsetSeconds(date));
 }
 
 QList<TimeRun> shortTimeRuns(const QDateTime &date, const QTimeZone &zone)
 {
     return shortTimeRunsAt(date, zone.offsetFromUtc(date));
 }
-
-namespace {
-
-QString joined(const QList<TimeRun> &runs)
-{
-    QString text;
-    for (const TimeRun &run : runs)
-        text += run.text;
-    return text;
-}
-
-} // namespace
 
 QString shortTime(const QDateTime &date)
 {

@@ -8,7 +8,8 @@ class QTimeZone;
 
 // Temperatures and times as the user's formats write them: temperatures in the measurement locale,
 // times in the time locale (LocaleSource). The locales' rules come from ICU, since QLocale gets the
-// weather unit and the 12-hour clock wrong for several locales. Every call asks the locales afresh.
+// weather unit and the 12-hour clock wrong for several locales. What a pair of locales needs is
+// worked out once and kept while LocaleSource names them.
 
 // Whether the locale reads weather temperatures in Fahrenheit: 100 °C formatted for weather
 // gives 212.

@@ -39,10 +39,14 @@ LocaleSource LocaleSource::current()
 {
     if (installed())
         return *installed();
-    Variables variables;
-    for (const QString &name : {overrideAll, measurementCategory, timeCategory, fallback})
-        variables.insert(name, qEnvironmentVariable(name.toLatin1().constData()));
-    return LocaleSource(variables);
+    // A running process's locale variables stay as it started with them.
+    static const LocaleSource environment = [] {
+        Variables variables;
+        for (const QString &name : {overrideAll, measurementCategory, timeCategory, fallback})
+            variables.insert(name, qEnvironmentVariable(name.toLatin1().constData()));
+        return LocaleSource(variables);
+    }();
+    return environment;
 }
 
 void LocaleSource::setCurrent(const LocaleSource &source)

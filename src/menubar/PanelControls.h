@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class PanelSwitch;
+class QHBoxLayout;
 class PanelTextButton;
 class PanelTile;
 class StoredSettings;
@@ -12,7 +13,8 @@ class WeatherModel;
 
 // The actions at the foot of the tray panel: four tiles (Open, the live desktop, Wallpaper,
 // Settings), the switch that changes the wallpaper with the weather, and a row of plain buttons
-// (turn the wallpaper off, show the corner mark, check for updates, quit).
+// (turn the wallpaper off, show the corner mark, check for updates, quit), the wallpaper ones in
+// a row of their own when the one row is too narrow for every title.
 class PanelControls : public QWidget
 {
     Q_OBJECT
@@ -28,7 +30,11 @@ Q_SIGNALS:
     void openRequested();
     void closeRequested();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void arrangeBottomRow();
     void toggleLiveDesktop();
     void wallpaper();
     void showCornerMark();
@@ -40,4 +46,8 @@ private:
     PanelSwitch *m_autoWallpaper;
     PanelTextButton *m_turnOff;
     PanelTextButton *m_showCornerMark;
+    QWidget *m_wallpaperButtons;
+    QWidget *m_appButtons;
+    QHBoxLayout *m_upperRow;
+    QHBoxLayout *m_bottomRow;
 };

@@ -43,7 +43,7 @@ QList<HourForecast> shownHours(const QList<HourForecast> &hours, const QDateTime
 
 QList<QTimeZone> shownClockZones(const QString &raw)
 {
-    return parseClockZones(raw).mid(0, maximumClocks);
+    return parseClockZones(raw, maximumClocks);
 }
 
 } // namespace PanelFigures

@@ -34,9 +34,9 @@ int clampInto(int start, int length, int low, int high)
 
 } // namespace
 
-QPoint topLeft(const QRect &iconGeometry, QPoint cursor, const QList<ScreenArea> &screens, QSize panel)
+QPoint topLeft(const QRect &iconGeometry, QPoint point, const QList<ScreenArea> &screens, QSize panel)
 {
-    const QRect anchor = iconGeometry.isValid() ? iconGeometry : QRect(cursor, QSize(0, 0));
+    const QRect anchor = iconGeometry.isValid() ? iconGeometry : QRect(point, QSize(0, 0));
     const QPoint centre(anchor.x() + anchor.width() / 2, anchor.y() + anchor.height() / 2);
     const ScreenArea *screen = screenAt(centre, screens);
 

@@ -3,12 +3,15 @@
 #include "MenuPanel.h"
 #include "PanelPlacement.h"
 #include "platform/Platform.h"
+#include "platform/TrayActivation.h"
 #include "platform/WindowSystem.h"
 
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -48,21 +51,25 @@ PanelPopup::PanelPopup(WeatherModel &model, StoredSettings &settings, const Pane
 
 void PanelPopup::openFrom(const QSystemTrayIcon &icon)
 {
-    openAt(icon.geometry(), QCursor::pos());
+    // Taken at every request, so that a point never outlives the click that sent it.
+    const std::optional<QPoint> activation = TrayActivation::take();
+    openAt(icon.geometry(), activation.value_or(QCursor::pos()));
 }
 
 void PanelPopup::toggleFrom(const QSystemTrayIcon &icon)
 {
-    if (isVisible())
+    if (isVisible()) {
+        TrayActivation::take();
         hide();
-    else
+    } else {
         openFrom(icon);
+    }
 }
 
-void PanelPopup::openAt(const QRect &iconGeometry, QPoint cursor)
+void PanelPopup::openAt(const QRect &iconGeometry, QPoint point)
 {
     m_iconGeometry = iconGeometry;
-    m_cursor = cursor;
+    m_point = point;
     m_panel->rebuild();
     adjustSize();
     place();
@@ -77,7 +84,24 @@ void PanelPopup::place()
     const WindowSystem &windows = Platform::windowSystem();
     for (const QScreen *screen : QGuiApplication::screens())
         screens.append(windows.area(*screen));
-    move(PanelPlacement::topLeft(m_iconGeometry, m_cursor, screens, size()));
+    move(PanelPlacement::topLeft(m_iconGeometry, m_point, screens, size()));
+}
+
+bool PanelPopup::event(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool input = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress;
+    const QScopedValueRollback<bool> userInput(m_userInput, m_userInput || input);
+    return QWidget::event(event);
+}
+
+// Qt closes every popup when another window of the application shows, as the desktop's overlays
+// do when a wallpaper set lands: the panel stays open until the user closes it (a click outside
+// it, Escape) or an action hides it.
+void PanelPopup::closeEvent(QCloseEvent *event)
+{
+    if (windowType() == Qt::Popup && !m_userInput)
+        event->ignore();
 }
 
 // The panel grows or shrinks as the weather comes and goes while it is open.

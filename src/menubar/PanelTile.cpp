@@ -4,6 +4,7 @@
 #include "views/Fonts.h"
 #include "views/Symbols.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +20,7 @@ constexpr int symbolExtent = 15;
 constexpr int spacing = 5;
 constexpr qreal cornerRadius = 10;
 constexpr qreal pressedOpacity = 0.7;
+constexpr qreal disabledOpacity = 0.4;
 
 } // namespace
 
@@ -55,7 +57,9 @@ void PanelTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (isDown())
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
+    else if (isDown())
         painter.setOpacity(pressedOpacity);
     const QRectF frame = rect();
     QPainterPath tile;
@@ -73,4 +77,13 @@ void PanelTile::paintEvent(QPaintEvent *)
     painter.setPen(Qt::white);
     painter.setFont(font());
     painter.drawText(titleBox, Qt::AlignCenter, metrics.elidedText(text(), Qt::ElideRight, titleBox.width()));
+}
+
+void PanelTile::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
 }

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 // One of the tray panel's four action tiles: a symbol over a title on a faint rounded tile with a
-// rim. The tiles of a row share its width.
+// rim, faded while disabled. The tiles of a row share its width.
 class PanelTile : public QAbstractButton
 {
     Q_OBJECT
@@ -19,6 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QString m_symbol;

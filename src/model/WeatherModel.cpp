@@ -301,7 +301,7 @@ std::optional<Painting> WeatherModel::choosePicture(qint64 offset) const
     if (offset == 0 && m_artistPreview)
         return m_artistPreview;
     if (usePhotos() && !photoFolder().isEmpty()) {
-        if (auto photo = pickOwnPhoto(photoFolder(), index, m_unreadablePhotos))
+        if (auto photo = pickOwnPhoto(m_photos.photos(photoFolder()), index, m_unreadablePhotos))
             return photo;
     }
     if (useMyArtists()) {
@@ -333,6 +333,25 @@ QString joinedSorted(const QSet<QString> &ids)
 } // namespace
 
 void WeatherModel::refreshPicture()
+{
+    // The photo folder is listed on a worker: the choice waits for the listing of its latest change.
+    if (usePhotos() && !photoFolder().isEmpty() && !m_photos.isCurrent(photoFolder())) {
+        refreshPictureOnceListed(photoFolder());
+        return;
+    }
+    loadChosenPicture();
+}
+
+QCoro::Task<> WeatherModel::refreshPictureOnceListed(QString folder)
+{
+    const QPointer<WeatherModel> self(this);
+    co_await m_photos.list(folder);
+    // A folder chosen meanwhile is listed for a refresh of its own.
+    if (self && photoFolder() == folder)
+        loadChosenPicture();
+}
+
+void WeatherModel::loadChosenPicture()
 {
     const std::optional<Painting> chosen = choosePicture(0);
     if (!chosen)
@@ -397,7 +416,8 @@ void WeatherModel::applyStyled(const Painting &painting, const QImage &styled)
     setShown(Shown{painting.id, styled, m_focus, m_zoom, painting});
     if (const std::optional<Painting> next = choosePicture(1))
         m_pipeline.prefetch(*next);
-    if ((autoWallpaper() || wallpaperActive()) && std::optional(painting.id) != m_lastWallpaperID)
+    const bool onDesktop = autoWallpaper() || wallpaperActive() || m_wallpaperAwaitsPicture;
+    if (onDesktop && std::optional(painting.id) != m_lastWallpaperID)
         setWallpaper();
 }
 
@@ -487,6 +507,7 @@ QCoro::Task<> WeatherModel::detectFocusAgain(Painting painting, QImage image)
 void WeatherModel::setWallpaper()
 {
     // The picture shown, under its own id: while a new one loads, that is still the previous one.
+    m_wallpaperAwaitsPicture = !m_shown;
     if (!m_shown)
         return;
     const WallpaperItem item{m_shown->image, m_shown->painting};
@@ -506,6 +527,7 @@ void WeatherModel::wallpaperWasSet(qint64 pictureId)
 QCoro::Task<> WeatherModel::turnWallpaperOff()
 {
     DesktopLayer::current().stopLiveDesktop();
+    m_wallpaperAwaitsPicture = false;
     setAutoWallpaper(false);
     setWallpaperActive(false);
     m_lastWallpaperID.reset();

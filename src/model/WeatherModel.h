@@ -5,6 +5,7 @@
 #include "pictures/ArtStyle.h"
 #include "pictures/FocusOverrides.h"
 #include "pictures/Painting.h"
+#include "pictures/PhotoFolder.h"
 #include "pictures/PicturePipeline.h"
 #include "pictures/WallpaperController.h"
 #include "pictures/WeatherMatch.h"
@@ -112,7 +113,8 @@ public:
     void checkRainAlert(const QList<ForecastSlot> &newSlots);
     QString rainSummary() const;
     // Puts the picture shown on every screen's desktop, or, per display, the pictures for the
-    // next offsets on the other screens. Returns at once; a note tells how it went.
+    // next offsets on the other screens. Returns at once; a note tells how it went. Asked before
+    // any picture is shown, it is done when the first one is.
     void setWallpaper();
     // Gives the screens the user's own pictures back and stops setting new ones.
     QCoro::Task<> turnWallpaperOff();
@@ -238,6 +240,9 @@ private:
     bool demoPlacePresent() const;
     void handleLocationUpdate(Coordinate coordinate);
     QCoro::Task<> handleLocationFailure();
+    QCoro::Task<> refreshPictureOnceListed(QString folder);
+    // The choice of refreshPicture once the photo folder is listed.
+    void loadChosenPicture();
     QCoro::Task<> loadPicture(Painting painting);
     QCoro::Task<> styleInBackground(Painting painting, QImage image, ArtStyle style);
     void applyStyled(const Painting &painting, const QImage &styled);
@@ -269,9 +274,13 @@ private:
 
     // The user's photos that could not be read in this run: the choice passes over them.
     QSet<qint64> m_unreadablePhotos;
+    // The photo folder's listing, kept for the choice.
+    mutable PhotoFolder m_photos;
     std::optional<Painting> m_artistPreview;
     int m_artistTurn = 0;
     std::optional<qint64> m_lastWallpaperID;
+    // A wallpaper was asked for before there was a picture to put on the desktop.
+    bool m_wallpaperAwaitsPicture = false;
 
     std::optional<Coordinate> m_location;
     QTimer *m_timer = nullptr;

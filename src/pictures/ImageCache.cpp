@@ -1,6 +1,7 @@
 #include "ImageCache.h"
 
 #include "pictures/JpegFile.h"
+#include "pictures/PictureEnd.h"
 
 #include "platform/Http.h"
 
@@ -61,24 +62,14 @@ QImage reduceAndCache(const QByteArray &body, const QString &cachePath)
     QBuffer buffer;
     buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);
+    // An answer without a declared length that is cut short arrives as if whole.
+    if (!reachesItsEnd(buffer))
+        return {};
     const QImage image = decodePicture(buffer, catalogFormats);
     // Replaced in one step, so two loads of the same work leave one complete file.
     if (!image.isNull())
         writeJpegFile(image, cachePath, jpegQuality);
     return image;
-}
-
-// Whether a JPEG or PNG runs to the end its format marks. An answer without a declared length that
-// is cut short arrives as if whole, and the JPEG reader fills what is missing with grey.
-bool reachesItsEnd(const QByteArray &data)
-{
-    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
-    static const QByteArray pngEndChunk("\0\0\0\0IEND\xae\x42\x60\x82", 12);
-    if (data.startsWith("\xff\xd8"))
-        return data.endsWith("\xff\xd9");
-    if (data.startsWith(pngSignature))
-        return data.endsWith(pngEndChunk);
-    return true;
 }
 
 QCoro::Task<std::optional<HttpResponse>> download(QUrl url)
@@ -100,6 +91,9 @@ QImage readPhotoFile(const QUrl &url)
     QFile file(url.toLocalFile());
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    // A photo cut short, or still being copied in, would show grey where its end is missing.
+    if (!reachesItsEnd(file))
+        return {};
     return decodePicture(file, photoFormats());
 }
 
@@ -114,12 +108,12 @@ QString cachePathOf(const Painting &painting)
     return paintingsCacheFolder() + u'/' + QString::number(painting.id) + QStringLiteral(".jpg");
 }
 
-// The body of a download that is a whole picture; none for a failure or an error page, even when
-// that happens to be an image, nor for a part of one.
+// The body of a download; none for a failure or an error page, even when that happens to be an
+// image.
 QCoro::Task<std::optional<QByteArray>> downloadPicture(QUrl url)
 {
     const std::optional<HttpResponse> response = co_await download(url);
-    if (!response || response->status < 200 || response->status > 299 || !reachesItsEnd(response->body))
+    if (!response || response->status < 200 || response->status > 299)
         co_return std::nullopt;
     co_return response->body;
 }

@@ -15,7 +15,7 @@ class QIODevice;
 QString paintingsCacheFolder();
 
 // The picture of a painting, at most 3200 pixels on its longer side and upright; a null image when
-// it cannot be read or downloaded. A catalog work comes from the cache, or is downloaded once and
+// it cannot be read or downloaded, or is cut short. A catalog work comes from the cache, or is downloaded once and
 // cached; the user's own photos are read from their files and never cached. Main thread; the
 // decoding and encoding run on worker threads.
 QCoro::Task<QImage> loadImage(Painting painting);

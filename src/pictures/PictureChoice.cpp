@@ -59,29 +59,45 @@ std::optional<Painting> pictureOfTheDay(qint64 index, int kind)
     return entry(list, dayIndex() * dayMultiplier + index * offsetMultiplier);
 }
 
-std::optional<Painting> pickOwnPhoto(const QString &folder, qint64 index, const QSet<qint64> &unreadable)
+QList<OwnPhoto> listOwnPhotos(const QString &folder)
 {
-    QList<QFileInfo> candidates;
+    std::vector<std::pair<QString, OwnPhoto>> named;
     for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
         // A photo that no installed reader decodes would leave the previous picture on its day.
-        if (photoFormats().contains(info.suffix().toLower().toUtf8())
-            && !unreadable.contains(ownPhotoID(info.absoluteFilePath())))
-            candidates.append(info);
+        if (photoFormats().contains(info.suffix().toLower().toUtf8())) {
+            const QString path = info.absoluteFilePath();
+            named.emplace_back(info.fileName(), OwnPhoto{path, ownPhotoID(path)});
+        }
     }
+    // Plain character order, capitals first, so that the order is the same in every locale.
+    std::sort(named.begin(), named.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<OwnPhoto> photos;
+    photos.reserve(qsizetype(named.size()));
+    for (auto &[name, photo] : named)
+        photos.append(std::move(photo));
+    return photos;
+}
+
+std::optional<Painting> pickOwnPhoto(const QList<OwnPhoto> &photos, qint64 index, const QSet<qint64> &unreadable)
+{
+    QList<OwnPhoto> candidates = photos;
+    if (!unreadable.isEmpty())
+        candidates.removeIf([&unreadable](const OwnPhoto &photo) { return unreadable.contains(photo.id); });
     if (candidates.isEmpty())
         return std::nullopt;
-    // Plain character order, capitals first, so that the order is the same in every locale.
-    std::sort(candidates.begin(), candidates.end(),
-              [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
-    const QFileInfo &chosen = entry(candidates, dayIndex() + index);
-    const QString path = chosen.absoluteFilePath();
+    const OwnPhoto &chosen = entry(candidates, dayIndex() + index);
     Painting photo;
-    photo.id = ownPhotoID(path);
-    photo.title = chosen.completeBaseName();
+    photo.id = chosen.id;
+    photo.title = QFileInfo(chosen.path).completeBaseName();
     photo.artist = QStringLiteral("Your photo");
-    photo.url = QUrl::fromLocalFile(path);
+    photo.url = QUrl::fromLocalFile(chosen.path);
     photo.isPhoto = true;
     return photo;
+}
+
+std::optional<Painting> pickOwnPhoto(const QString &folder, qint64 index, const QSet<qint64> &unreadable)
+{
+    return pickOwnPhoto(listOwnPhotos(folder), index, unreadable);
 }
 
 qint64 ownPhotoID(const QString &path)

@@ -24,8 +24,21 @@ QList<Painting> pictureList(int kind);
 // The same picture all day for the same index; the next day moves on.
 std::optional<Painting> pictureOfTheDay(qint64 index, int kind);
 
-// An image file of the user's folder, in file-name order, moving on by one each day. Photos whose
-// ids are in `unreadable` are passed over.
+// One of the user's photos.
+struct OwnPhoto
+{
+    QString path;
+    qint64 id = 0; // ownPhotoID of the path
+};
+
+// The image files directly in a folder, hidden ones included, in a format that an installed reader
+// decodes, in file-name order; none for a folder that cannot be listed. Any thread.
+QList<OwnPhoto> listOwnPhotos(const QString &folder);
+
+// One of the user's photos, listed by listOwnPhotos, moving on by one each day. Photos whose ids
+// are in `unreadable` are passed over.
+std::optional<Painting> pickOwnPhoto(const QList<OwnPhoto> &photos, qint64 index, const QSet<qint64> &unreadable = {});
+// The same over the folder listed here and now.
 std::optional<Painting> pickOwnPhoto(const QString &folder, qint64 index, const QSet<qint64> &unreadable = {});
 
 // The id of a photo file: a hash of its path, the same in every process, never negative.

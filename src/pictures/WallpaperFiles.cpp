@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QScopeGuard>
@@ -273,6 +274,30 @@ QString fileName(qint64 pictureId, qint64 stamp, int screenIndex)
 bool isOurs(const QUrl &picture)
 {
     return picture.path().contains(ourMark);
+}
+
+QMap<int, QString> newestSet()
+{
+    // fileName() and the spanned picture's name: picture, stamp, then screen.
+    static const QRegularExpression name(u"^pelmora-(-?\\d+)-(\\d+)-(\\d+|spanned)\\.jpg$"_s);
+    const QDir dir(folder());
+    QMap<int, QString> files;
+    qint64 newest = -1;
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString &entry : entries) {
+        const QRegularExpressionMatch match = name.match(entry);
+        if (!match.hasMatch())
+            continue;
+        const qint64 stamp = match.captured(2).toLongLong();
+        if (stamp < newest)
+            continue;
+        if (stamp > newest)
+            files.clear();
+        newest = stamp;
+        const QString screen = match.captured(3);
+        files.insert(screen == u"spanned"_s ? spannedScreens : screen.toInt(), dir.filePath(entry));
+    }
+    return files;
 }
 
 QHash<QString, SavedScreen> originalWallpapers(const StoredRecord &stored)

@@ -34,6 +34,12 @@ QString fileName(qint64 pictureId, qint64 stamp, int screenIndex);
 // Whether a desktop picture is one of our wallpaper files.
 bool isOurs(const QUrl &picture);
 
+// The key of the file one picture spanned over every screen is in, in newestSet().
+constexpr int spannedScreens = -1;
+// The paths of the newest set's files in the folder, by the index of the screen each was written
+// for, or spannedScreens. Reads the folder; for a worker thread too.
+QMap<int, QString> newestSet();
+
 // One screen's entry in the record of the user's own pictures: each part of the screen's desktop
 // with the settings it had (DesktopPictures::state). An earlier version saved only the URL text
 // of the screen's picture, which is read as it stands, a literal space and all.

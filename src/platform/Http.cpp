@@ -37,6 +37,18 @@ std::chrono::milliseconds g_longestDeadline = std::chrono::milliseconds::max();
 // Why the transfer was cut off before its end, when it was.
 enum class CutOff { No, TimedOut, TooLarge };
 
+// The most of the body Qt holds that was not read yet; the rest waits in the connection.
+constexpr qint64 readBufferSize = 256 * 1024;
+
+// What the signals of one transfer share with the request: it may outlive the request's frame.
+struct Transfer
+{
+    // The first reason to cut the transfer off is the one reported.
+    CutOff cutOff = CutOff::No;
+    // The body as it comes, in the one buffer that is handed back.
+    QByteArray body;
+};
+
 } // namespace
 
 void setLongestDeadline(std::chrono::milliseconds longest)
@@ -54,6 +66,7 @@ QCoro::Task<HttpResponse> get(QUrl url, Options options)
         request.setRawHeader(name, value);
 
     QNetworkReply *reply = manager().get(request);
+    reply->setReadBufferSize(readBufferSize);
     // The coroutine may resume inside the reply's own abort(), so the reply goes later.
     const auto cleanup = qScopeGuard([reply] { reply->deleteLater(); });
     // The abort waits for the next turn of the event loop, so that whoever asked to stop is not
@@ -62,14 +75,16 @@ QCoro::Task<HttpResponse> get(QUrl url, Options options)
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     });
 
-    // The first reason to cut the transfer off is the one reported.
-    const auto cutOff = std::make_shared<CutOff>(CutOff::No);
-    const auto timeUp = [reply, cutOff] {
-        if (*cutOff == CutOff::No) {
-            *cutOff = CutOff::TimedOut;
+    const auto transfer = std::make_shared<Transfer>();
+    const auto cutOff = [reply, transfer](CutOff reason) {
+        if (transfer->cutOff == CutOff::No) {
+            transfer->cutOff = reason;
+            // Never handed back: it goes now, not with the reply.
+            transfer->body = QByteArray();
             reply->abort();
         }
     };
+    const auto timeUp = [cutOff] { cutOff(CutOff::TimedOut); };
 
     // A transfer that goes quiet for the whole timeout is aborted; any progress restarts the wait.
     auto *watchdog = new QTimer(reply);
@@ -87,21 +102,39 @@ QCoro::Task<HttpResponse> get(QUrl url, Options options)
     QObject::connect(deadline, &QTimer::timeout, reply, timeUp);
     deadline->start();
 
-    // The declared length is known with the first progress; a body without one is counted as it
-    // comes. The abort waits for the next turn of the event loop, as a stop request's does.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, cutOff, limit = options.maxBodySize](qint64 received, qint64 total) {
-                         if (*cutOff == CutOff::No && (received > limit || total > limit)) {
-                             *cutOff = CutOff::TooLarge;
-                             QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-                         }
-                     });
+    // An answer that declares a length past the limit is refused at its headers; one that declares
+    // none is aborted the moment it passes the limit. Either way no more than the limit is held.
+    const qint64 limit = options.maxBodySize;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer, cutOff, limit] {
+        bool declared = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&declared);
+        if (declared && length > limit)
+            cutOff(CutOff::TooLarge);
+        else if (declared)
+            transfer->body.reserve(length);
+    });
+    const auto take = [reply, transfer, cutOff, limit] {
+        const qint64 available = reply->bytesAvailable();
+        if (transfer->cutOff != CutOff::No || available <= 0)
+            return;
+        QByteArray &body = transfer->body;
+        if (body.size() + available > limit) {
+            cutOff(CutOff::TooLarge);
+            return;
+        }
+        const qsizetype start = body.size();
+        body.resize(start + available);
+        const qint64 read = reply->read(body.data() + start, available);
+        body.resize(start + std::max<qint64>(read, 0));
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
+    take();
 
-    if (*cutOff == CutOff::TooLarge)
+    if (transfer->cutOff == CutOff::TooLarge)
         throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("answer too large"));
-    if (*cutOff == CutOff::TimedOut || reply->error() == QNetworkReply::TimeoutError)
+    if (transfer->cutOff == CutOff::TimedOut || reply->error() == QNetworkReply::TimeoutError)
         throw NetworkError(NetworkError::Kind::TimedOut, QStringLiteral("network error: timed out"));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -118,7 +151,7 @@ QCoro::Task<HttpResponse> get(QUrl url, Options options)
     HttpResponse response;
     response.status = status.toInt();
     response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    response.body = reply->readAll();
+    response.body = std::move(transfer->body);
     co_return response;
 }
 

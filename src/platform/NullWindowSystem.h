@@ -11,8 +11,10 @@ public:
 
     bool layerAvailable() const override;
     bool compositing() const override;
+    void watchCompositing(QObject *receiver, std::function<void()> changed) override;
     void setKind(WId window, Kind kind) override;
     void raise(WId window) override;
+    void keepAboveDesktops(WId window) override;
     void setInputRegion(WId window, const QRegion &region) override;
     QRect workArea(const QScreen &screen) const override;
 

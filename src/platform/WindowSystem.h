@@ -6,8 +6,10 @@
 #include <QRegion>
 #include <qwindowdefs.h>
 
+#include <functional>
 #include <memory>
 
+class QObject;
 class QScreen;
 
 // What the desktop layer asks of the window system for its borderless windows: their kind,
@@ -24,7 +26,7 @@ class WindowSystem
 public:
     enum class Kind {
         // A window of the live desktop: part of the desktop, below every other window, on every
-        // workspace, in no task bar or pager, and transparent to the pointer.
+        // workspace, in no task bar or pager.
         Desktop,
         // A bar, mark, shade or button bar on the desktop: below normal windows and above
         // desktop windows, on every workspace, in no task bar or pager.
@@ -43,10 +45,15 @@ public:
     // Whether a compositing manager runs, so that translucent windows show what lies beneath;
     // without one they show black. Asked afresh each time.
     virtual bool compositing() const = 0;
+    // Calls `changed` whenever a compositing manager starts or stops, while `receiver` lives.
+    virtual void watchCompositing(QObject *receiver, std::function<void()> changed) = 0;
 
     virtual void setKind(WId window, Kind kind) = 0;
     // Puts a shown window above the other windows of its kind.
     virtual void raise(WId window) = 0;
+    // Keeps a shown desktop window above the environment's own desktop windows, which it covers,
+    // whenever they come over it, until the window is destroyed; without taking the focus.
+    virtual void keepAboveDesktops(WId window) = 0;
     // Limits where the window takes the pointer to `region` (the window's own logical pixels);
     // clicks elsewhere reach what lies beneath. An empty region lets every click through. What
     // the window draws is not cut (QWidget::setMask cuts both). It may be given before show()

@@ -5,27 +5,25 @@
 
 #include <QCheckBox>
 
-LoginAndCityGroup::LoginAndCityGroup(WeatherModel &model, std::function<void(bool on)> applyOpenAtLogin, QWidget *parent)
+LoginAndCityGroup::LoginAndCityGroup(WeatherModel &model, std::function<bool()> opensAtLogin,
+                                     std::function<void(bool on)> applyOpenAtLogin, QWidget *parent)
     : SettingsSection(QString(), QStringLiteral("loginAndCityGroup"), parent)
-    , m_settings(model.settings())
+    , m_opensAtLogin(std::move(opensAtLogin))
     , m_login(new QCheckBox(QStringLiteral("Open Pelmora at login"), this))
 {
     m_login->setObjectName(QStringLiteral("openAtLoginToggle"));
     addRow(m_login);
     addRow(new CityField(model, this));
     // Only the user's change reaches the login entry; opening the form leaves it as it is.
-    connect(m_login, &QCheckBox::clicked, this, [this, apply = std::move(applyOpenAtLogin)](bool on) {
-        m_settings.setValue(Keys::openAtLogin, on);
+    connect(m_login, &QCheckBox::clicked, this, [&settings = model.settings(), apply = std::move(applyOpenAtLogin)](bool on) {
+        settings.setValue(Keys::openAtLogin, on);
         apply(on);
     });
-    connect(&m_settings, &StoredSettings::changed, this, [this](const QString &key) {
-        if (key == Keys::openAtLogin.name)
-            sync();
-    });
-    sync();
 }
 
-void LoginAndCityGroup::sync()
+// The entry may have changed meanwhile, in the desktop's own settings too.
+void LoginAndCityGroup::showEvent(QShowEvent *event)
 {
-    m_login->setChecked(m_settings.value(Keys::openAtLogin));
+    m_login->setChecked(m_opensAtLogin());
+    SettingsSection::showEvent(event);
 }

@@ -7,8 +7,10 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 
 PhotographsSection::PhotographsSection(WeatherModel &model, SettingsServices services, QWidget *parent)
     : SettingsSection(QStringLiteral("Photographs"), QStringLiteral("photographsSection"), parent)
@@ -52,6 +54,14 @@ QString PhotographsSection::folderTitle(const QString &folder)
     return last.isEmpty() ? path : last;
 }
 
+QString PhotographsSection::chooserStart(const QString &folder)
+{
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
 void PhotographsSection::sync()
 {
     m_usePhotos->setChecked(m_model.usePhotos());
@@ -62,7 +72,7 @@ void PhotographsSection::chooseFolder()
 {
     // The chooser runs modally; the form may be gone when it returns.
     const QPointer<PhotographsSection> self(this);
-    const std::optional<QString> folder = m_services.chooseFolder(window());
+    const std::optional<QString> folder = m_services.chooseFolder(window(), chooserStart(m_model.photoFolder()));
     if (!self || !folder)
         return;
     // One choice with both settings stored: a choice between them could start a load the second

@@ -19,6 +19,9 @@ public:
     // The button's title for a stored folder: its last path component, whether or not the folder
     // still exists; "Choose folder…" for none.
     static QString folderTitle(const QString &folder);
+    // Where the folder chooser opens: the stored folder while it is there, else the user's
+    // pictures folder, else the home folder.
+    static QString chooserStart(const QString &folder);
 
 private:
     void sync();

@@ -7,9 +7,9 @@ namespace {
 
 // The directory chooser of QFileDialog::getExistingDirectory, with "Use this folder" on its
 // accepting button.
-std::optional<QString> chooseFolderInDialog(QWidget *parent)
+std::optional<QString> chooseFolderInDialog(QWidget *parent, const QString &start)
 {
-    QFileDialog dialog(parent);
+    QFileDialog dialog(parent, QStringLiteral("Choose Your Photo Folder"), start);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Use this folder"));
@@ -23,7 +23,8 @@ std::optional<QString> chooseFolderInDialog(QWidget *parent)
 
 } // namespace
 
-SettingsServices SettingsServices::program(std::function<void(bool on)> applyOpenAtLogin)
+SettingsServices SettingsServices::program(std::function<bool()> opensAtLogin, std::function<void(bool on)> applyOpenAtLogin)
 {
-    return {[](const QUrl &url) { QDesktopServices::openUrl(url); }, chooseFolderInDialog, std::move(applyOpenAtLogin)};
+    return {[](const QUrl &url) { QDesktopServices::openUrl(url); }, chooseFolderInDialog, std::move(opensAtLogin),
+            std::move(applyOpenAtLogin)};
 }

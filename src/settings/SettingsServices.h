@@ -14,12 +14,14 @@ struct SettingsServices
 {
     // Opens a page in the user's web browser.
     std::function<void(const QUrl &)> openUrl;
-    // Asks for a folder, modally, over `parent`: the folder's path, or nothing when the user
-    // cancelled.
-    std::function<std::optional<QString>(QWidget *parent)> chooseFolder;
-    // Runs the user's change of "Open Pelmora at login": the shell owns the login entry.
+    // Asks for the photo folder, modally, over `parent`, opening at `start`: the folder's path,
+    // or nothing when the user cancelled.
+    std::function<std::optional<QString>(QWidget *parent, const QString &start)> chooseFolder;
+    // Whether the login entry will open Pelmora at the next login: the shell owns the entry.
+    std::function<bool()> opensAtLogin;
+    // Runs the user's change of "Open Pelmora at login".
     std::function<void(bool on)> applyOpenAtLogin;
 
-    // The desktop's own, with the shell's way of changing the login entry.
-    static SettingsServices program(std::function<void(bool on)> applyOpenAtLogin);
+    // The desktop's own, with the shell's ways of reading and changing the login entry.
+    static SettingsServices program(std::function<bool()> opensAtLogin, std::function<void(bool on)> applyOpenAtLogin);
 };

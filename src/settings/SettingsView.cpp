@@ -16,6 +16,7 @@
 #include "platform/BackgroundSettings.h"
 #include "platform/Endpoints.h"
 #include "views/Fonts.h"
+#include "views/WheelNeedsFocus.h"
 
 #include <QBoxLayout>
 #include <QHideEvent>
@@ -29,6 +30,8 @@ SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidg
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
+    // The wheel scrolls the form; it changes a picker or a slider only once the user focused it.
+    new WheelNeedsFocus(this);
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("settingsForm"));
@@ -37,7 +40,7 @@ SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidg
     layout->setSpacing(14);
 
     StoredSettings &settings = model.settings();
-    layout->addWidget(new LoginAndCityGroup(model, services.applyOpenAtLogin, form));
+    layout->addWidget(new LoginAndCityGroup(model, services.opensAtLogin, services.applyOpenAtLogin, form));
     auto *pictures = new PicturesSection(model, form);
     connect(pictures, &PicturesSection::artistsRequested, this, &SettingsView::showArtists);
     layout->addWidget(pictures);

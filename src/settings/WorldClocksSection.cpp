@@ -5,6 +5,7 @@
 #include "model/StoredSettings.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "views/MinuteTicker.h"
 #include "views/Symbols.h"
 
 #include <QBoxLayout>
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr int mostClocks = 6;
+// A hand-edited list can hold thousands of clocks: the form lists the first ones and tells how
+// many more there are.
+constexpr qsizetype listedClocks = 50;
 
 } // namespace
 
@@ -37,6 +41,7 @@ WorldClocksSection::WorldClocksSection(StoredSettings &settings, QWidget *parent
         if (key == Keys::worldClocks.name && m_settings.value(Keys::worldClocks) != m_shownRaw)
             rebuild();
     });
+    connect(&MinuteTicker::shared(), &MinuteTicker::minuteStarted, this, &WorldClocksSection::showTimes);
     rebuild();
 }
 
@@ -62,10 +67,21 @@ QStringList WorldClocksSection::storedIdentifiers() const
     return identifiers;
 }
 
+// The minute's tick can come late after the computer slept; a form shown anew is right at once.
 void WorldClocksSection::showEvent(QShowEvent *event)
 {
-    rebuild();
+    showTimes();
     SettingsSection::showEvent(event);
+}
+
+void WorldClocksSection::showTimes()
+{
+    const QDateTime now = Platform::clock().now();
+    const QList<QWidget *> rows = m_rows->findChildren<QWidget *>(QStringLiteral("clockRow"), Qt::FindDirectChildrenOnly);
+    for (QWidget *row : rows) {
+        const QTimeZone zone(row->property("zone").toString().toUtf8());
+        row->findChild<QLabel *>(QStringLiteral("clockTime"))->setText(shortTime(now, zone));
+    }
 }
 
 // The rows and the menu are replaced, never changed in place: a click on a row's button or on a
@@ -79,13 +95,20 @@ void WorldClocksSection::rebuild()
     rows->setObjectName(QStringLiteral("clockRows"));
     auto *stack = new QVBoxLayout(rows);
     stack->setContentsMargins(0, 0, 0, 0);
-    for (const QTimeZone &zone : zones)
+    for (const QTimeZone &zone : zones.mid(0, listedClocks))
         stack->addWidget(clockRow(zone, rows));
+    if (zones.size() > listedClocks) {
+        auto *more = new QLabel(QStringLiteral("And %1 more").arg(zones.size() - listedClocks), rows);
+        more->setObjectName(QStringLiteral("moreClocks"));
+        more->setForegroundRole(QPalette::PlaceholderText);
+        stack->addWidget(more);
+    }
     layout()->replaceWidget(m_rows, rows);
     m_rows->hide();
     m_rows->setObjectName(QString());
     m_rows->deleteLater();
     m_rows = rows;
+    showTimes();
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("addCityMenu"));
@@ -114,7 +137,7 @@ QWidget *WorldClocksSection::clockRow(const QTimeZone &zone, QWidget *parent)
     auto *city = new QLabel(clockCityName(identifier), row);
     city->setObjectName(QStringLiteral("clockCity"));
     city->setTextFormat(Qt::PlainText);
-    auto *time = new QLabel(shortTime(Platform::clock().now(), zone), row);
+    auto *time = new QLabel(row);
     time->setObjectName(QStringLiteral("clockTime"));
     time->setForegroundRole(QPalette::PlaceholderText);
     auto *remove = new QToolButton(row);

@@ -8,8 +8,8 @@ class QPushButton;
 class StoredSettings;
 
 // "World clocks": one row per stored zone (its city, its time now, a button that removes it) and,
-// while at most five are listed, "Add a city" with the catalogue's zones by region. The rows
-// show the time when they are built, when the list changes or the form is shown.
+// while at most five are listed, "Add a city" with the catalogue's zones by region. The times
+// follow the minute, as every clock of the program does.
 class WorldClocksSection : public SettingsSection
 {
     Q_OBJECT
@@ -28,6 +28,7 @@ protected:
 
 private:
     void rebuild();
+    void showTimes();
     QWidget *clockRow(const QTimeZone &zone, QWidget *parent);
     // The identifiers of the stored zones that name one, in their order.
     QStringList storedIdentifiers() const;

@@ -22,6 +22,7 @@ namespace {
 constexpr QSize minimumWindowSize(900, 580);
 constexpr int gearTop = 14;
 constexpr int gearTrailing = 16;
+const QString fullScreenHelp = QStringLiteral("Fill your desktop with Pelmora, behind your icons and windows");
 
 void triggerWhenGiven(QAction *action)
 {
@@ -88,8 +89,17 @@ QWidget *ContentView::makeControls(const Actions &actions)
     connect(another, &QAbstractButton::clicked, this, [action = actions.anotherWallpaper] { triggerWhenGiven(action); });
     auto *fullScreen = new Pill(QStringLiteral("Go full screen"), QStringLiteral("arrow.up.left.and.arrow.down.right"), false, m_model);
     fullScreen->setObjectName(QStringLiteral("fullScreenButton"));
-    fullScreen->setToolTip(QStringLiteral("Fill your desktop with Pelmora, behind your icons and windows"));
+    fullScreen->setToolTip(fullScreenHelp);
     connect(fullScreen, &QAbstractButton::clicked, this, [action = actions.fullScreen] { triggerWhenGiven(action); });
+    if (QAction *action = actions.fullScreen) {
+        // Where the desktop cannot hold the live desktop the action is off, its tooltip saying why.
+        const auto follow = [fullScreen, action] {
+            fullScreen->setEnabled(action->isEnabled());
+            fullScreen->setToolTip(action->isEnabled() ? fullScreenHelp : action->toolTip());
+        };
+        connect(action, &QAction::changed, fullScreen, follow);
+        follow();
+    }
 
     auto *switches = new QVBoxLayout;
     switches->setSpacing(8);

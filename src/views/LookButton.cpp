@@ -33,11 +33,11 @@ LookButton::LookButton(WeatherModel &model, FloatingLook &floating, bool bar, QW
     : LookButton(model, parent)
 {
     setCheckable(false);
-    connect(this, &LookButton::clicked, &floating, [&floating, bar] {
+    connect(this, &LookButton::clicked, &floating, [this, &floating, bar] {
         if (floating.isOpen())
             floating.close();
         else
-            floating.open(bar);
+            floating.open(bar, this);
     });
 }
 

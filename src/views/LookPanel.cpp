@@ -3,11 +3,13 @@
 #include "ContinuousSlider.h"
 #include "Fonts.h"
 #include "KeepKey.h"
+#include "WheelNeedsFocus.h"
 #include "model/WeatherModel.h"
 #include "platform/Platform.h"
 #include "settings/PositionControls.h"
 
 #include <QBoxLayout>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -66,6 +68,8 @@ LookPanel::LookPanel(WeatherModel &model, int width, std::function<void()> close
     setFixedWidth(width);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     new KeepKey(this);
+    // A wheel turn passing over the panel leaves the shade as it is, until a control is focused.
+    new WheelNeedsFocus(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
@@ -79,6 +83,9 @@ LookPanel::LookPanel(WeatherModel &model, int width, std::function<void()> close
     m_color->setObjectName(QStringLiteral("colorPicker"));
     for (const ArtStyle style : allArtStyles())
         m_color->addItem(artStyleLabel(style), int(style));
+    // The list drops down in a window of its own, which takes the light colours of a menu.
+    m_color->view()->window()->setPalette(palette());
+    m_color->view()->setPalette(palette());
     auto *colorRow = new QHBoxLayout;
     colorRow->addWidget(new QLabel(QStringLiteral("Color"), this));
     colorRow->addWidget(m_color, 1);

@@ -7,6 +7,7 @@
 #include "display/Colors.h"
 #include "model/WeatherModel.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -18,6 +19,7 @@ constexpr int paddingH = 16;
 constexpr int paddingV = 9;
 constexpr int symbolSpacing = 6;
 constexpr qreal pressedOpacity = 0.75;
+constexpr qreal disabledOpacity = 0.4;
 
 QFont labelFont()
 {
@@ -66,7 +68,8 @@ void Pill::paintEvent(QPaintEvent *)
     const QRectF bounds(rect());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity((isDown() ? pressedOpacity : 1.0) * LayerOpacity::of(this));
+    const qreal state = !isEnabled() ? disabledOpacity : isDown() ? pressedOpacity : 1.0;
+    painter.setOpacity(state * LayerOpacity::of(this));
 
     if (m_primary) {
         painter.fillPath(CapsulePainting::capsule(bounds), deepBlue());
@@ -89,4 +92,13 @@ void Pill::paintEvent(QPaintEvent *)
     painter.setFont(labelFont());
     painter.setPen(colour);
     painter.drawText(QRectF(x, 0, textWidth + 1, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+void Pill::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
 }

@@ -43,7 +43,12 @@ QImage placeImage(QImage image, QSize pixels, QPointF focus, double zoom)
     const int bytes = image.depth() / 8;
     const QImage part(image.constBits() + qsizetype(source.y()) * image.bytesPerLine() + qsizetype(source.x()) * bytes,
                       source.width(), source.height(), image.bytesPerLine(), image.format());
-    return part.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    QImage placedImage = part.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    // At a scale of 1 both steps can hand back the part itself, which only borrows the picture's
+    // pixels: the picture is let go on a worker while what was placed from it is still drawn.
+    if (placedImage.constBits() == part.constBits())
+        placedImage = placedImage.copy();
+    return placedImage;
 }
 
 // One pass of a box blur along the rows (or, transposed, the columns) of a 32-bit image.

@@ -9,7 +9,6 @@
 class CaptionBlock;
 class HourlyStrip;
 class LineLabel;
-class QBoxLayout;
 class ReadingBlock;
 class StoredSettings;
 class TodayLine;
@@ -22,6 +21,8 @@ class WorldClocks;
 // bottom the picture's caption and the next hours. The view modes decide what shows: Simple and
 // Wallpaper fade the headline out in place and drop the hours; Simple adds the one-line weather
 // under the caption; Wallpaper leaves only the brand button, and nothing on the desktop.
+// Every part shows whole and clear of the others, or not at all: short of room, today's weather
+// goes under the big reading and the world clocks show as many as fit beside or above the hours.
 class WeatherColumn : public QWidget
 {
     Q_OBJECT
@@ -36,27 +37,35 @@ public:
     static QMargins padding(bool onDesktop, int dockInset);
     static Mode mode(const StoredSettings &settings);
 
-    // The host's controls, at the right end of the top row.
+    // The host's controls, at the top right.
     void setControls(QWidget *controls);
     BrandButton *brandButton() const;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void sync();
     void fadeHeadline(bool hidden);
+    // Places every part where it is whole and clear of the others.
+    void place();
+    void placeHeadline(const QRect &content, const QRect &controls, const QRect &caption, const QRect &hours);
 
     WeatherModel &m_model;
     StoredSettings &m_settings;
     const bool m_onDesktop;
+    const QMargins m_padding;
 
     QWidget *m_headline;
     LineLabel *m_title;
     LineLabel *m_status;
-    QWidget *m_readingRow;
     ReadingBlock *m_reading;
     TodayLine *m_today;
     LineLabel *m_rain;
-    QWidget *m_clocksBox;
-    QBoxLayout *m_topRow;
+    WorldClocks *m_clocks;
+    QWidget *m_controls = nullptr;
     CaptionBlock *m_caption;
     HourlyStrip *m_hours;
 

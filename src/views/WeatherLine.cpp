@@ -1,5 +1,6 @@
 #include "WeatherLine.h"
 
+#include "CutOrderRow.h"
 #include "Fonts.h"
 #include "LayerOpacity.h"
 #include "LineLabel.h"
@@ -57,16 +58,15 @@ WeatherLine::WeatherLine(WeatherModel &model, StoredSettings &settings, QWidget 
     placeSymbol->setObjectName(QStringLiteral("weatherLinePlaceSymbol"));
     placeSymbol->setPixmap(Symbols::pixmap(QStringLiteral("location.fill"), placeSymbolExtent, accentBlue(), devicePixelRatioF()));
 
-    auto *row = new QHBoxLayout(m_row);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Short of room the place goes first, then the condition; the reading goes last.
+    auto *row = new CutOrderRow(m_row);
     row->setSpacing(14);
-    row->addWidget(m_reading, 0, Qt::AlignVCenter);
-    row->addLayout(pair(placeSymbol, m_place, 6));
-    row->addWidget(m_secondTemperature, 0, Qt::AlignVCenter);
-    row->addLayout(pair(m_conditionSymbol, m_condition, 6));
-    row->addWidget(m_highLow, 0, Qt::AlignVCenter);
-    row->addWidget(m_rain, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    row->addWidget(m_reading, 5);
+    row->addLayout(pair(placeSymbol, m_place, 6), 0);
+    row->addWidget(m_secondTemperature, 4);
+    row->addLayout(pair(m_conditionSymbol, m_condition, 6), 1);
+    row->addWidget(m_highLow, 3);
+    row->addWidget(m_rain, 2);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,7 +9,8 @@ class WeatherModel;
 
 // The weather on one line: the big reading (the temperature, or the time when "bigReading" is
 // "time"), the place, the temperature again beside the time, the condition, today's high and low
-// and the rain outlook. The texts are cut together, never wrapped, when the line is short of room.
+// and the rain outlook. Short of room the texts are cut, never wrapped: the place first, then the
+// condition, the rain outlook, the high and low and the second temperature; the reading last.
 // Before the first forecast it shows the status, or "Loading the weather…". Texts take the host's
 // text colour. It follows the model and the setting, and each minute while it shows the time.
 class WeatherLine : public QWidget

@@ -16,8 +16,12 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
+constexpr int columnSpacing = 34;
+constexpr int rowSpacing = 22;
 constexpr qreal cityOpacity = 0.75;
 constexpr qreal offsetOpacity = 0.7;
 
@@ -56,12 +60,12 @@ void setTextColour(QLabel *label, const QColor &colour)
 WorldClocks::WorldClocks(StoredSettings &settings, QWidget *parent)
     : QWidget(parent)
     , m_settings(settings)
-    , m_grid(new QGridLayout(this))
+    , m_layout(new QGridLayout(this))
 {
-    m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setHorizontalSpacing(34);
-    m_grid->setVerticalSpacing(22);
-    m_grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setHorizontalSpacing(columnSpacing);
+    m_layout->setVerticalSpacing(rowSpacing);
+    m_layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(&MinuteTicker::shared(), &MinuteTicker::minuteStarted, this, &WorldClocks::sync);
     connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::worldClocks.name)
@@ -77,36 +81,108 @@ QString WorldClocks::raw() const
 
 void WorldClocks::sync()
 {
-    const QList<QTimeZone> zones = parseClockZones(raw());
-
-    QList<QTimeZone> shown;
-    for (const Clock &clock : std::as_const(m_clocks))
-        shown.append(clock.zone);
-    if (zones != shown) {
-        while (QLayoutItem *item = m_grid->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+    if (const QString raw = this->raw(); raw != m_raw) {
+        m_raw = raw;
+        m_zones = parseClockZones(raw);
+        for (const Clock &clock : std::as_const(m_clocks))
+            delete clock.cell;
         m_clocks.clear();
-        // Rows of two: row r holds clocks 2r and 2r + 1.
-        for (qsizetype i = 0; i < zones.size(); ++i)
-            m_clocks.append(makeClock(i, zones[i]));
-        applyColours();
+        // New cells, to be laid out whatever the grid.
+        m_grid.columns = 0;
+        m_grid.shown = 0;
+    } else {
+        for (qsizetype i = 0; i < m_clocks.size(); ++i)
+            drawTime(m_clocks[i], m_zones[i]);
     }
-
-    const QDateTime now = Platform::clock().now();
-    for (const Clock &clock : std::as_const(m_clocks)) {
-        clock.time->setText(timeText(shortTimeRuns(now, clock.zone)));
-        clock.offset->setText(clockOffsetLabel(now, clock.zone));
-    }
+    // A time of another width may take another grid.
+    arrange();
 }
 
-WorldClocks::Clock WorldClocks::makeClock(qsizetype position, const QTimeZone &zone)
+WorldClocks::Grid WorldClocks::gridFor(const QSize &room)
+{
+    Grid best;
+    const qsizetype count = m_zones.size();
+    if (count == 0 || room.width() <= 0 || room.height() <= 0)
+        return best;
+    build(1);
+    // Every cell has the same three lines in the same faces.
+    const int cellHeight = m_clocks.first().cell->sizeHint().height();
+    const qsizetype rowsFit = (qsizetype(room.height()) + rowSpacing) / (cellHeight + rowSpacing);
+    if (rowsFit == 0)
+        return best;
+    // Each column added makes the grid wider, so the first that does not fit ends the search.
+    for (qsizetype columns = 1; columns <= count; ++columns) {
+        const qsizetype shown = std::min(count, columns * rowsFit);
+        build(shown);
+        int width = -columnSpacing;
+        for (qsizetype column = 0; column < std::min(columns, shown); ++column) {
+            int widest = 0;
+            for (qsizetype i = column; i < shown; i += columns)
+                widest = std::max(widest, m_clocks[i].cell->sizeHint().width());
+            width += widest + columnSpacing;
+        }
+        if (width > room.width())
+            break;
+        const int rows = int((shown + columns - 1) / columns);
+        if (shown > best.shown || (shown == best.shown && columns == 2))
+            best = {int(columns), rows, shown, QSize(width, rows * cellHeight + (rows - 1) * rowSpacing)};
+        if (shown == count && columns >= 2)
+            break;
+    }
+    return best;
+}
+
+void WorldClocks::setRoom(const QSize &room)
+{
+    m_room = room;
+    arrange();
+}
+
+void WorldClocks::arrange()
+{
+    const Grid grid = gridFor(m_room);
+    // Moving the cells makes the host place the clocks again: only when they move.
+    if (grid.columns != m_grid.columns || grid.shown != m_grid.shown) {
+        while (QLayoutItem *item = m_layout->takeAt(0))
+            delete item;
+        for (qsizetype i = 0; i < m_clocks.size(); ++i) {
+            QWidget *cell = m_clocks[i].cell;
+            if (i < grid.shown)
+                m_layout->addWidget(cell, int(i / grid.columns), int(i % grid.columns), Qt::AlignLeft | Qt::AlignTop);
+            cell->setVisible(i < grid.shown);
+        }
+    }
+    const bool resized = grid.size != m_grid.size;
+    m_grid = grid;
+    if (resized)
+        updateGeometry();
+}
+
+void WorldClocks::build(qsizetype count)
+{
+    const qsizetype first = m_clocks.size();
+    for (qsizetype i = first; i < count; ++i) {
+        m_clocks.append(makeClock(m_zones[i]));
+        drawTime(m_clocks[i], m_zones[i]);
+    }
+    if (count > first)
+        applyColours();
+}
+
+void WorldClocks::drawTime(const Clock &clock, const QTimeZone &zone)
+{
+    const QDateTime now = Platform::clock().now();
+    clock.time->setText(timeText(shortTimeRuns(now, zone)));
+    clock.offset->setText(clockOffsetLabel(now, zone));
+}
+
+WorldClocks::Clock WorldClocks::makeClock(const QTimeZone &zone)
 {
     auto *cell = new QWidget(this);
     cell->setObjectName(QStringLiteral("worldClock"));
     cell->setProperty("zone", identifier(zone));
     cell->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    cell->hide();
     auto *lines = new QVBoxLayout(cell);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
@@ -135,9 +211,7 @@ WorldClocks::Clock WorldClocks::makeClock(qsizetype position, const QTimeZone &z
     offset->setObjectName(QStringLiteral("clockOffset"));
     offset->setFont(displayFont(13, QFont::Normal));
     lines->addWidget(offset);
-
-    m_grid->addWidget(cell, int(position / 2), int(position % 2), Qt::AlignLeft | Qt::AlignTop);
-    return {zone, position, symbol, city, time, offset};
+    return {cell, symbol, city, time, offset};
 }
 
 void WorldClocks::changeEvent(QEvent *event)
@@ -160,9 +234,9 @@ void WorldClocks::applyColours()
 {
     const qreal layer = LayerOpacity::of(this);
     const QColor text = withOpacity(palette().color(QPalette::WindowText), layer);
-    for (const Clock &clock : std::as_const(m_clocks)) {
-        clock.symbol->setPixmap(Symbols::pixmap(QStringLiteral("clock.fill"), 10, withOpacity(clockColor(clock.position), layer),
-                                                devicePixelRatioF()));
+    for (qsizetype i = 0; i < m_clocks.size(); ++i) {
+        const Clock &clock = m_clocks[i];
+        clock.symbol->setPixmap(Symbols::pixmap(QStringLiteral("clock.fill"), 10, withOpacity(clockColor(i), layer), devicePixelRatioF()));
         setTextColour(clock.city, withOpacity(text, cityOpacity));
         setTextColour(clock.time, text);
         setTextColour(clock.offset, withOpacity(text, offsetOpacity));

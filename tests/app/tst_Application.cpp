@@ -11,6 +11,7 @@
 #include "app/UpdateCheck.h"
 #include "app/WindowActions.h"
 #include "menubar/PanelPopup.h"
+#include "views/Fonts.h"
 #include "settings/SettingsWindow.h"
 
 #include <QAbstractButton>
@@ -21,11 +22,20 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
+
+// Started at login in a session with a tray: no window opens by itself.
+Application::Launch atLogin(const QStringList &urls = {})
+{
+    return {true, urls, [] { return true; }};
+}
 
 struct Started
 {
@@ -51,13 +61,40 @@ struct Started
 };
 
 // Whether the pixmap has anything drawn in the part of it.
-bool drawnIn(const QImage &image, const QRect &part)
+// WCAG's relative luminance and contrast ratio.
+double luminance(QRgb colour)
 {
-    for (int y = part.top(); y <= part.bottom(); ++y)
-        for (int x = part.left(); x <= part.right(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 128)
-                return true;
-    return false;
+    const auto linear = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The icon as the tray shows it over a panel of one colour: in `band`, the commonest colour is
+// what the drawing stands on, the next commonest the drawing's own (the edges' blends are each
+// rare). Their contrast.
+double shownContrast(const QPixmap &icon, const QColor &panel, const QRect &band)
+{
+    QImage shown(icon.size(), QImage::Format_RGB32);
+    shown.fill(panel);
+    QPainter(&shown).drawPixmap(0, 0, icon);
+    QHash<QRgb, int> counts;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            ++counts[shown.pixel(x, y)];
+    QList<std::pair<int, QRgb>> byCount;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        byCount.append({it.value(), it.key()});
+    std::sort(byCount.begin(), byCount.end(), std::greater<>());
+    return byCount.size() < 2 ? 1.0 : contrast(byCount[0].second, byCount[1].second);
 }
 
 // The Settings windows on screen.
@@ -104,9 +141,9 @@ private Q_SLOTS:
 
     void aStartAtLoginOpensNoWindow()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         QTRY_VERIFY(started.launched);
-        QVERIFY(!started.app->findChild<QTimer *>(u"launchOpening"_qs)->isActive());
+        QTRY_VERIFY(!started.app->findChild<QTimer *>(u"launchOpening"_qs)->isActive());
         QVERIFY(!started.window().isVisible());
         QVERIFY(started.app->tray().icon().isVisible());
         // The window is reached from the tray's menu, or by launching again.
@@ -118,9 +155,16 @@ private Q_SLOTS:
         QVERIFY(started.window().isVisible());
     }
 
+    // Without a tray nothing else would lead to Pelmora: the window opens at login too.
+    void aStartAtLoginWithoutATrayOpensTheWindow()
+    {
+        Started started({true, {}, [] { return false; }});
+        QTRY_VERIFY(started.window().isVisible());
+    }
+
     void theUrlsOfItsOwnArgumentsAreHandled()
     {
-        Started started({true, {u"pelmora-mac://next"_qs, u"pelmora-mac://next"_qs}});
+        Started started(atLogin({u"pelmora-mac://next"_qs, u"pelmora-mac://next"_qs}));
         QTRY_COMPARE(started.ui.model().offset(), 2);
     }
 
@@ -138,7 +182,7 @@ private Q_SLOTS:
         UiFixture ui;
         ui.fakes.desktop->show(u"DP-1"_qs, QUrl(shown));
         RecordingDesktopLayer &layer = RecordingDesktopLayer::install();
-        Application app(ui.model(), *ui.fakes.stored, {true, {}});
+        Application app(ui.model(), *ui.fakes.stored, atLogin());
         QSignalSpy launched(&app, &Application::launched);
         QVERIFY(launched.wait());
         QCOMPARE(ui.model().wallpaperActive(), active);
@@ -150,7 +194,7 @@ private Q_SLOTS:
 
     void backFromMinimisedLeavesTheLiveDesktop()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         started.ui.showPicture(7, Qt::gray);
         started.window().show();
         started.layer.live = true;
@@ -170,7 +214,7 @@ private Q_SLOTS:
 
     void onlyTheMainWindowAsItIsLeavesTheLiveDesktop()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         started.window().show();
         started.layer.live = true;
         started.window().setWindowTitle(u"Pelmora Settings"_qs);
@@ -181,7 +225,7 @@ private Q_SLOTS:
 
     void aReopenBringsTheMinimisedWindowBack()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         started.window().show();
         started.window().setWindowState(Qt::WindowMinimized);
         started.app->reopen();
@@ -194,7 +238,7 @@ private Q_SLOTS:
     // the login entry.
     void everyWayToSettingsOpensOneWindow()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         QVERIFY(started.app->actions().openSettings()->isEnabled());
         QVERIFY(shownSettings().isEmpty());
         started.window().show();
@@ -227,10 +271,84 @@ private Q_SLOTS:
         QTest::mouseClick(login, Qt::LeftButton, {}, QPoint(login->height() / 2, login->height() / 2));
         QVERIFY(!Autostart::isRegistered());
 
+        // Disabled in the desktop's own settings meanwhile: the next window shows it off, and the
+        // user's "on" makes it start Pelmora again.
+        QVERIFY(Autostart::registerAtLogin());
+        {
+            QFile entry(Autostart::entryPath());
+            QVERIFY(entry.open(QIODevice::Append));
+            entry.write("Hidden=true\n");
+        }
         first->close();
         QTRY_VERIFY(!first);
         started.app->actions().openSettings()->trigger();
         QCOMPARE(shownSettings().size(), 1);
+        login = UiFixture::child<QAbstractButton>(*shownSettings().first(), u"openAtLoginToggle"_qs);
+        QVERIFY(!login->isChecked());
+        QTest::mouseClick(login, Qt::LeftButton, {}, QPoint(login->height() / 2, login->height() / 2));
+        QVERIFY(Autostart::opensAtLogin());
+    }
+
+    // The digits as large as the icon allows, whole; the symbol and then the degree sign give way
+    // when they would make the digits small; the minus is the font's own.
+    void trayReadingFits_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<bool>("symbol");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one digit at 48") << 48 << u"7°"_qs << true << u"7°"_qs;
+        QTest::newRow("one digit at 22") << 22 << u"7°"_qs << true << u"7°"_qs;
+        QTest::newRow("two digits at 22") << 22 << u"53°"_qs << false << u"53°"_qs;
+        QTest::newRow("two digits at 24") << 24 << u"53°"_qs << false << u"53°"_qs;
+        QTest::newRow("below zero at 24") << 24 << u"-22°"_qs << false << u"\u221222"_qs;
+        QTest::newRow("below zero at 64") << 64 << u"-4°"_qs << false << u"\u22124°"_qs;
+        QTest::newRow("three digits at 16") << 16 << u"-100°"_qs << false << u"\u2212100"_qs;
+    }
+    void trayReadingFits()
+    {
+        QFETCH(int, side);
+        QFETCH(QString, temperature);
+        QFETCH(bool, symbol);
+        QFETCH(QString, shown);
+        UiFixture ui;
+        const TrayLabel::Reading reading = TrayLabel::fit(side, temperature);
+        QCOMPARE(reading.symbol, symbol);
+        QCOMPARE(reading.text, shown);
+        const qreal capHeight = QFontMetricsF(digitFont(reading.size, QFont::Bold)).capHeight();
+        QVERIFY2(capHeight <= side * 0.62 + 0.01, qPrintable(QString::number(capHeight)));
+        // Three digits in a small icon are the one case that takes smaller digits.
+        if (shown.size() < 4)
+            QVERIFY2(capHeight >= side * 0.4, qPrintable(QString::number(capHeight)));
+    }
+
+    // On light and dark panels alike, the digits and the rain cloud stand out from what they stand
+    // on by at least 4.5:1, the contrast wanted of text.
+    void trayReadingReadsOnAnyPanel()
+    {
+        UiFixture ui;
+        Overview cold = *ui.model().overview();
+        cold.current.temperature = -30;
+        const QList<std::optional<Overview>> readings{ui.model().overview(), cold, std::nullopt};
+        // Breeze's light and dark panels, XFCE's light one, and the two extremes.
+        const QList<QColor> panels{QColor(0xEFF0F1), QColor(0x31363B), QColor(0xF6F5F4), Qt::white, Qt::black};
+        for (const QColor &panel : panels) {
+            for (const int side : {22, 24}) {
+                for (const std::optional<Overview> &overview : readings) {
+                    const QPixmap icon = TrayLabel::iconFor(overview).pixmap(side);
+                    QCOMPARE(icon.size(), QSize(side, side));
+                    // The digits fill the middle rows of the right half, whether or not the
+                    // symbol stands before them; the cloud fills the middle.
+                    const QRect band = overview ? QRect(side / 2, side / 4, side - side / 2, side / 2)
+                                                : QRect(side / 4, side / 4, side / 2, side / 2);
+                    const double ratio = shownContrast(icon, panel, band);
+                    QVERIFY2(ratio >= 4.5, qPrintable(u"%1 at %2 on %3: %4:1"_qs.arg(overview ? u"reading"_qs : u"cloud"_qs)
+                                                          .arg(side)
+                                                          .arg(panel.name())
+                                                          .arg(ratio)));
+                }
+            }
+        }
     }
 
     void theTrayShowsTheReading()
@@ -239,14 +357,7 @@ private Q_SLOTS:
         QCOMPARE(TrayLabel::toolTipFor(std::nullopt), u"Pelmora"_qs);
         QCOMPARE(TrayLabel::toolTipFor(ui.model().overview()), u"53° Cloudy"_qs);
 
-        // The symbol on the left, the temperature on the right.
-        const QImage reading = TrayLabel::iconFor(ui.model().overview()).pixmap(48).toImage();
-        QVERIFY(drawnIn(reading, QRect(0, 0, 20, 48)));
-        QVERIFY(drawnIn(reading, QRect(26, 0, 22, 48)));
-        const QImage cloud = TrayLabel::iconFor(std::nullopt).pixmap(48).toImage();
-        QVERIFY(!cloud.isNull());
-
-        Started started({true, {}});
+        Started started(atLogin());
         QCOMPARE(started.app->tray().icon().toolTip(), u"53° Cloudy"_qs);
         const std::optional<Overview> overview = started.ui.model().overview();
         started.ui.model().setOverview(std::nullopt);
@@ -264,7 +375,7 @@ private Q_SLOTS:
     // menu; a second click closes it.
     void theTrayOpensThePanel()
     {
-        Started started({true, {}});
+        Started started(atLogin());
         QSystemTrayIcon &icon = started.app->tray().icon();
         PanelPopup &panel = started.app->panel();
         QVERIFY(!panel.isVisible());
@@ -300,7 +411,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, control);
         QFETCH(QString, action);
-        Started started({true, {}});
+        Started started(atLogin());
         started.ui.model().setWallpaperActive(true);
         started.app->actions().openSettings()->setEnabled(true);
         QSignalSpy triggered(started.app->actions().findChild<QAction *>(action), &QAction::triggered);
@@ -317,7 +428,7 @@ private Q_SLOTS:
     void theWindowsMenuChecksForUpdates()
     {
         // There is no menu bar: the window's context menu holds the update check.
-        Started started({true, {}});
+        Started started(atLogin());
         started.window().show();
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(200, 300), started.window().mapToGlobal(QPoint(200, 300)));
         QCoreApplication::sendEvent(started.app->mainWindow().contentView(), &click);

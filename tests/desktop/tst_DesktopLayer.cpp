@@ -16,18 +16,22 @@
 #include "display/Colors.h"
 #include "model/WeatherModel.h"
 #include "pictures/WallpaperController.h"
+#include "pictures/WallpaperFiles.h"
 #include "views/LineLabel.h"
 #include "views/LookButton.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTimer>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -147,8 +151,10 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::primaryScreen()->name(), u"LEFT"_qs);
     }
 
-    // Per screen, a desktop window filling it and a button bar in the corner of its work area;
-    // only the desktop windows let every click through.
+    // Per screen, a desktop window filling it and a button bar in the corner of its work area.
+    // The desktop windows take every click on their area from their view and from the
+    // environment's desktop beneath, and are kept above it; the bars take clicks on their
+    // buttons only.
     void liveDesktopWindowsPerScreen()
     {
         Layer layer;
@@ -166,11 +172,15 @@ private Q_SLOTS:
             const WId id = window->winId();
             QVERIFY(window->isVisible());
             QCOMPARE(layer.windows().kinds.value(id), desktop ? WindowSystem::Kind::Desktop : WindowSystem::Kind::Overlay);
-            QCOMPARE(bool(window->windowFlags() & Qt::WindowTransparentForInput), desktop);
+            QVERIFY(!(window->windowFlags() & Qt::WindowTransparentForInput));
             QCOMPARE(bool(window->windowFlags() & Qt::WindowStaysOnBottomHint), !desktop);
-            QVERIFY(layer.windows().inputRegions.contains(id));
-            // The bar takes clicks on its buttons only.
-            QCOMPARE(layer.windows().inputRegions.value(id).isEmpty(), desktop);
+            QCOMPARE(bool(window->windowFlags() & Qt::WindowDoesNotAcceptFocus), desktop);
+            QCOMPARE(window->view()->testAttribute(Qt::WA_TransparentForMouseEvents), desktop);
+            QCOMPARE(layer.windows().keptAbove.contains(id), desktop);
+            // The whole desktop window, the bar's buttons.
+            QCOMPARE(layer.windows().inputRegions.contains(id), !desktop);
+            if (!desktop)
+                QVERIFY(!layer.windows().inputRegions.value(id).isEmpty());
             QCOMPARE(window->windowType(), Qt::Window);
         }
         // Each raised as it came, so the bars lie over the desktop windows.
@@ -369,14 +379,10 @@ private Q_SLOTS:
         layer.link().show();
         QCOMPARE(described(layer.link().windows()),
                  (QStringList{u"infoBarWindow 0,822 1920x258"_qs, u"infoBarWindow 1920,814 1280x210"_qs}));
-        // The primary screen's bar places the icon's top, not the last one built.
-        QCOMPARE(layer.layer->geometry().mainInfoBarRect, std::optional(QRect(0, 822, 1920, 258)));
 
         layer.set(Keys::infoBarHidden, true);
         layer.link().show();
         QCOMPARE(described(layer.link().windows()), markedOverlays);
-        // Kept when no bar is built.
-        QCOMPARE(layer.layer->geometry().mainInfoBarRect, std::optional(QRect(0, 822, 1920, 258)));
         for (LayerWindow *window : layer.link().windows()) {
             const bool shade = window->objectName() == u"dockShadeWindow";
             QCOMPARE(bool(window->windowFlags() & Qt::WindowTransparentForInput), shade);
@@ -460,27 +466,30 @@ private Q_SLOTS:
         QVERIFY(!UiFixture::child<QWidget>(*bar, u"infoBarPicture"_qs)->isVisibleTo(bar));
     }
 
-    // The brand icon's top, from the primary screen's bar, places the floating Look window.
-    void infoBarIconTopPlacesTheLookWindow()
+    // The floating Look window opens on the screen of the bar it was opened from, above that
+    // bar's icon: the bar over LEFT's panel is taller than RIGHT's.
+    void theLookWindowOpensAboveItsBarsIcon()
     {
         Layer layer;
         layer.ui.showPicture();
         layer.set(Keys::wallpaperActive, true);
         layer.link().show();
-        LayerWindow *window = layer.link().windows().at(0);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        auto *icon = UiFixture::child<QWidget>(*window, u"brandButton"_qs);
-        QTRY_COMPARE(layer.layer->geometry().infoBarIconTop, std::optional(822 + icon->mapTo(window, QPoint(0, 0)).y()));
-        auto *look = UiFixture::child<LookButton>(*window, u"lookButton"_qs);
-        look->click();
-        QVERIFY(layer.layer->look().isOpen());
-        QWidget *floating = layer.layer->look().window();
-        QCOMPARE(floating->geometry().bottom() + 1, *layer.layer->geometry().infoBarIconTop - 32);
-        QCOMPARE(layer.windows().kinds.value(floating->winId()), WindowSystem::Kind::Overlay);
-        QCOMPARE(layer.windows().raised.last(), floating->winId());
-        look->click();
-        QVERIFY(!layer.layer->look().isOpen());
+        for (LayerWindow *window : layer.link().windows()) {
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            auto *icon = UiFixture::child<QWidget>(*window, u"brandButton"_qs);
+            const int iconTop = window->geometry().y() + icon->mapTo(window, QPoint(0, 0)).y();
+            auto *look = UiFixture::child<LookButton>(*window, u"lookButton"_qs);
+            look->click();
+            QVERIFY(layer.layer->look().isOpen());
+            QWidget *floating = layer.layer->look().window();
+            QCOMPARE(floating->screen(), window->screen());
+            QCOMPARE(floating->geometry().bottom() + 1, iconTop - 32);
+            QCOMPARE(floating->x(), window->screen()->geometry().x() + 30);
+            QCOMPARE(layer.windows().kinds.value(floating->winId()), WindowSystem::Kind::Overlay);
+            QCOMPARE(layer.windows().raised.last(), floating->winId());
+            look->click();
+            QVERIFY(!layer.layer->look().isOpen());
+        }
     }
 
     void viewModes_data()
@@ -616,6 +625,9 @@ private Q_SLOTS:
         layer.set(Keys::wallpaperActive, true);
         QVERIFY(!layer.fullScreen.isEnabled());
         QVERIFY(!layer.wallpaperOnly.isEnabled());
+        // Their buttons tell why.
+        for (const QAction *action : {&layer.fullScreen, &layer.wallpaperOnly})
+            QVERIFY(action->toolTip().contains(u"needs an X11 window manager"_qs));
         QVERIFY(layer.openMainWindow.isEnabled());
         layer.link().show();
         QVERIFY(layer.link().windows().isEmpty());
@@ -639,6 +651,35 @@ private Q_SLOTS:
         QVERIFY(!mark->translucent());
         QVERIFY(!mark->testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(mark->grab().toImage().pixel(1, 1), nightNavy().rgb());
+
+        // Over our picture, as the wallpaper code wrote it for each screen (RIGHT is the first),
+        // they paint it beneath themselves; a compositor coming or going rebuilds them.
+        const QString folder = WallpaperFiles::folder();
+        QDir().mkpath(folder);
+        const auto tidy = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        const QColor red(200, 40, 40), blue(40, 60, 200);
+        for (const auto &[screen, frame, colour] : {std::tuple{0, rightFrame, blue}, std::tuple{1, leftFrame, red}}) {
+            QImage picture(frame.size(), QImage::Format_RGB32);
+            picture.fill(colour);
+            QVERIFY(picture.save(folder + u'/' + WallpaperFiles::fileName(7, 2000, screen), "JPEG", 95));
+        }
+        const auto colourOf = [](LayerWindow *window) { return QColor(window->grab().toImage().pixel(1, 1)); };
+        const auto near = [](const QColor &seen, const QColor &expected) {
+            return std::abs(seen.red() - expected.red()) <= 8 && std::abs(seen.green() - expected.green()) <= 8
+                && std::abs(seen.blue() - expected.blue()) <= 8;
+        };
+        layer.link().show();
+        QTRY_VERIFY(near(colourOf(layer.link().windows().at(0)), red));
+        QTRY_VERIFY(near(colourOf(layer.link().windows().at(1)), blue));
+        layer.windows().setCompositor(true);
+        QCOMPARE(layer.link().windows().size(), 3); // with the shade over the bottom panel
+        for (LayerWindow *window : layer.link().windows())
+            QVERIFY(window->translucent());
+        layer.windows().setCompositor(false);
+        QCOMPARE(layer.link().windows().size(), 2);
+        QVERIFY(!layer.link().windows().at(0)->translucent());
+        QTRY_VERIFY(near(colourOf(layer.link().windows().at(0)), red));
+
         layer.layer->look().open(true);
         QVERIFY(!layer.layer->look().window()->testAttribute(Qt::WA_TranslucentBackground));
 

@@ -1,26 +1,32 @@
+#include "FakeScreens.h"
 #include "PressTarget.h"
-#include "UiFixture.h"
+#include "X11LayerFixture.h"
 #include "X11Probe.h"
 #include "XTestClient.h"
 #include "desktop/DesktopLink.h"
+#include "desktop/DockShade.h"
 #include "desktop/InfoBar.h"
 #include "desktop/LayerWindow.h"
 #include "desktop/LiveDesktop.h"
-#include "desktop/SessionDesktopLayer.h"
 #include "model/WeatherModel.h"
+#include "pictures/WallpaperFiles.h"
 #include "platform/Platform.h"
-#include "platform/x11/X11WindowSystem.h"
 
-#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
 
 namespace {
 
-xcb_window_t idOf(const QWidget &window)
+// Within the little a JPEG file and a scaled read change.
+bool near(const QColor &seen, const QColor &expected)
 {
-    return xcb_window_t(window.winId());
+    return std::abs(seen.red() - expected.red()) <= 14 && std::abs(seen.green() - expected.green()) <= 14
+        && std::abs(seen.blue() - expected.blue()) <= 14;
 }
 
 QRegion regionOf(const QList<QRect> &rectangles)
@@ -42,9 +48,7 @@ class TestDesktopLayerX11 : public QObject
 
     X11Probe m_probe;
     xcb_window_t m_panel = XCB_NONE;
-    std::unique_ptr<UiFixture> m_ui;
-    QAction m_openMainWindow;
-    SessionDesktopLayer *m_layer = nullptr;
+    std::unique_ptr<X11LayerFixture> m_x11;
 
     bool managed(const QWidget &window) { return m_probe.managed(idOf(window)); }
 
@@ -81,20 +85,11 @@ private Q_SLOTS:
 
     void init()
     {
-        m_ui = std::make_unique<UiFixture>();
-        Platform::setWindowSystem(std::make_unique<X11WindowSystem>());
+        m_x11 = std::make_unique<X11LayerFixture>();
         QVERIFY(Platform::windowSystem().layerAvailable());
-        auto layer = std::make_unique<SessionDesktopLayer>(m_ui->model(), DesktopActions{&m_openMainWindow});
-        m_layer = layer.get();
-        DesktopLayer::install(std::move(layer));
     }
 
-    void cleanup()
-    {
-        DesktopLayer::install(std::make_unique<DesktopLayer>());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_ui.reset();
-    }
+    void cleanup() { m_x11.reset(); }
 
     void workAreaPerMonitor()
     {
@@ -118,10 +113,10 @@ private Q_SLOTS:
         normal.show();
         QTRY_VERIFY(managed(icons) && managed(normal));
 
-        m_ui->showPicture();
-        m_ui->settings().setValue(Keys::wallpaperActive, true);
-        m_layer->link().show();
-        const QList<LayerWindow *> overlays = m_layer->link().windows();
+        m_x11->ui.showPicture();
+        m_x11->ui.settings().setValue(Keys::wallpaperActive, true);
+        m_x11->layer().link().show();
+        const QList<LayerWindow *> overlays = m_x11->layer().link().windows();
         QCOMPARE(overlays.size(), 2);
         QTRY_VERIFY(allManaged(overlays));
         LayerWindow *bar = onScreen(overlays, u"infoBarWindow"_qs, u"LEFT"_qs);
@@ -150,7 +145,7 @@ private Q_SLOTS:
 
         auto *close = UiFixture::child<QWidget>(*bar, u"hideInfoBarButton"_qs);
         m_probe.click(close->mapToGlobal(close->rect().center()));
-        QTRY_VERIFY(m_ui->settings().value(Keys::infoBarHidden));
+        QTRY_VERIFY(m_x11->ui.settings().value(Keys::infoBarHidden));
         QCOMPARE(icons.presses, 1);
     }
 
@@ -166,8 +161,8 @@ private Q_SLOTS:
         icons.show();
         normal.show();
         QTRY_VERIFY(managed(icons) && managed(normal));
-        m_layer->live().start();
-        const QList<LayerWindow *> windows = m_layer->live().windows();
+        m_x11->layer().live().start();
+        const QList<LayerWindow *> windows = m_x11->layer().live().windows();
         QCOMPARE(windows.size(), 4);
         QTRY_VERIFY(allManaged(windows));
 
@@ -183,7 +178,6 @@ private Q_SLOTS:
         for (const LayerWindow *desktop : {leftDesktop, rightDesktop}) {
             QCOMPARE(m_probe.windowTypes(idOf(*desktop)), QList<QByteArray>{"_NET_WM_WINDOW_TYPE_DESKTOP"});
             QCOMPARE(m_probe.desktop(idOf(*desktop)), 0xFFFFFFFFu);
-            QTRY_VERIFY(m_probe.frameInputShape(idOf(*desktop)).isEmpty());
         }
         for (const LayerWindow *bar : {leftBar, rightBar})
             QVERIFY(m_probe.states(idOf(*bar)).contains("_NET_WM_STATE_BELOW"));
@@ -191,11 +185,95 @@ private Q_SLOTS:
         QTRY_VERIFY(m_probe.stackedInOrder({idOf(icons), idOf(*leftDesktop), idOf(*leftBar), idOf(normal)}));
         QTRY_VERIFY(m_probe.stackedInOrder({idOf(*rightDesktop), idOf(*rightBar), idOf(normal)}));
 
-        // A click on the picture goes to the desktop's icons, wherever they lie.
+        // A click on the picture stays with it: the desktop beneath, which the window manager
+        // would raise over it, never gets it.
+        Presses presses(*leftDesktop);
         m_probe.click({1000, 200});
-        QTRY_COMPARE(icons.presses, 1);
-        m_layer->live().stop(false);
+        QTRY_COMPARE(presses.count, 1);
+        QCOMPARE(icons.presses, 0);
+        m_x11->layer().live().stop(false);
         QTRY_VERIFY(!m_probe.stacking().contains(idOf(*leftDesktop)));
+    }
+
+    // Without a compositor the overlays paint our own picture, as the wallpaper code wrote it for
+    // their screen, beneath themselves; a compositor coming or going rebuilds them for it.
+    void overlaysOverOurPictureWithAndWithoutCompositor()
+    {
+        QVERIFY(!Platform::windowSystem().compositing());
+        m_x11->ui.fakes.screens->screens = {{u"LEFT"_qs, QRect(0, 0, 1920, 1080), 1.0},
+                                        {u"RIGHT"_qs, QRect(1920, 0, 1080, 1080), 1.0}};
+        const QColor red(200, 40, 40), green(40, 160, 60), blue(40, 60, 200), grey(128, 128, 128);
+        // The latest set: LEFT red on its left half and green on its right, RIGHT blue; and a
+        // white picture of an earlier set.
+        const QString folder = WallpaperFiles::folder();
+        QDir().mkpath(folder);
+        QImage left(1920, 1080, QImage::Format_RGB32);
+        left.fill(red);
+        QPainter(&left).fillRect(960, 0, 960, 1080, green);
+        QVERIFY(left.save(folder + u'/' + WallpaperFiles::fileName(7, 2000, 0), "JPEG", 95));
+        QImage right(1080, 1080, QImage::Format_RGB32);
+        right.fill(blue);
+        QVERIFY(right.save(folder + u'/' + WallpaperFiles::fileName(7, 2000, 1), "JPEG", 95));
+        QImage earlier(1920, 1080, QImage::Format_RGB32);
+        earlier.fill(Qt::white);
+        QVERIFY(earlier.save(folder + u'/' + WallpaperFiles::fileName(5, 1000, 0), "JPEG", 95));
+        const auto tidy = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        // The environment's desktop, grey, for a compositor to blend with.
+        QWidget icons(nullptr, Qt::FramelessWindowHint);
+        icons.setGeometry(0, 0, 3000, 1080);
+        icons.setAutoFillBackground(true);
+        icons.setPalette(QPalette(grey));
+        icons.winId();
+        icons.setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
+        icons.show();
+        QTRY_VERIFY(managed(icons));
+
+        m_x11->ui.showPicture();
+        m_x11->ui.settings().setValue(Keys::wallpaperActive, true);
+        m_x11->layer().link().show();
+        QTRY_VERIFY(allManaged(m_x11->layer().link().windows()));
+        QCOMPARE(onScreen(m_x11->layer().link().windows(), u"infoBarWindow"_qs, u"LEFT"_qs)->geometry(),
+                 QRect(0, 830, 1920, 250));
+        const auto colourAt = [&](QPoint point) { return QColor(m_probe.grab(QRect(point, QSize(1, 1))).pixel(0, 0)); };
+        // The bars' top rows, where their gradient is still clear.
+        QTRY_VERIFY2(near(colourAt({400, 832}), red), qPrintable(colourAt({400, 832}).name()));
+        QVERIFY(near(colourAt({1500, 832}), green));
+        QTRY_VERIFY(near(colourAt({2400, 872}), blue));
+
+        const QString xcompmgr = QStandardPaths::findExecutable(u"xcompmgr"_qs);
+        if (xcompmgr.isEmpty())
+            QSKIP("xcompmgr is not installed");
+        const auto translucent = [&] {
+            const QList<LayerWindow *> windows = m_x11->layer().link().windows();
+            return !windows.isEmpty() && std::all_of(windows.cbegin(), windows.cend(), [](const LayerWindow *w) {
+                return w->translucent();
+            });
+        };
+        QProcess compositor;
+        compositor.start(xcompmgr, {});
+        QVERIFY(compositor.waitForStarted());
+        QTRY_VERIFY(translucent());
+        QTRY_VERIFY(allManaged(m_x11->layer().link().windows()));
+        QTRY_VERIFY2(near(colourAt({400, 832}), grey), qPrintable(colourAt({400, 832}).name()));
+        compositor.terminate();
+        QVERIFY(compositor.waitForFinished());
+        QTRY_VERIFY(!m_x11->layer().link().windows().isEmpty() && !m_x11->layer().link().windows().constFirst()->translucent());
+        QTRY_VERIFY(near(colourAt({400, 832}), red));
+    }
+
+    // The shade beside a left panel starts at the screen's edge, under the panel, where the
+    // window manager would rather place a window clear of the panel's strip.
+    void shadeBesideALeftPanel()
+    {
+        const xcb_window_t panel = m_probe.addPanel({0, 0, 56, 1040}, {.left = 56, .leftStartY = 0, .leftEndY = 1039});
+        const auto panelGoes = qScopeGuard([&] { m_probe.removePanel(panel); });
+        QTRY_COMPARE(Platform::windowSystem().workArea(screenNamed(u"LEFT"_qs)), QRect(56, 0, 1864, 1040));
+        LayerWindow shade(WindowSystem::Kind::Overlay, LayerWindow::Clicks::PassThrough, QRect(0, 0, 226, 1080),
+                          new DockShade(ScreenArea::Edge::Left));
+        shade.present();
+        QTRY_VERIFY(managed(shade));
+        QTRY_COMPARE(m_probe.frame(idOf(shade)), QRect(0, 0, 226, 1080));
+        QTRY_COMPARE(shade.geometry(), QRect(0, 0, 226, 1080));
     }
 
     // The main window goes while the live desktop is on and comes back where it was, where the
@@ -216,9 +294,9 @@ private Q_SLOTS:
         QTRY_VERIFY((frame = m_probe.frame(idOf(main))) != placed);
         QTRY_COMPARE(main.geometry(), frame);
         for (int round = 0; round < 2; ++round) {
-            m_layer->live().start();
+            m_x11->layer().live().start();
             QTRY_VERIFY(!m_probe.viewable(idOf(main)));
-            m_layer->live().stop(false);
+            m_x11->layer().live().stop(false);
             QTRY_VERIFY(m_probe.viewable(idOf(main)));
             // A loaded X server with the window manager may take a while to settle the place.
             QTRY_COMPARE_WITH_TIMEOUT(m_probe.frame(idOf(main)), frame, 15000);

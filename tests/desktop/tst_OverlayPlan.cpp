@@ -47,12 +47,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<QRect>>("frames");
         QTest::addColumn<QList<QRect>>("workAreas");
-        QTest::addColumn<int>("primary");
         QTest::addColumn<QVariantMap>("stored");
         QTest::addColumn<bool>("liveDesktopOn");
         QTest::addColumn<bool>("compositing");
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<QString>("mainInfoBar");
 
         const QList<QRect> one{full};
         const QList<QRect> bottomPanel{QRect(0, 0, 1920, 1040)};
@@ -65,69 +63,62 @@ private Q_SLOTS:
         };
 
         QTest::newRow("bottom panel, bar shown: no shade")
-            << one << bottomPanel << 0 << active << false << true << u"0 bar 0,830 1920x250 inset 40"_qs
-            << u"0,830 1920x250"_qs;
+            << one << bottomPanel << active << false << true << u"0 bar 0,830 1920x250 inset 40"_qs;
         QTest::newRow("bottom panel, bar hidden: shade and mark")
-            << one << bottomPanel << 0 << with({{u"infoBarHidden"_qs, true}}) << false << true
-            << u"0 shade 0,870 1920x210 bottom; 0 mark 18,970 52x52"_qs << QString();
-        QTest::newRow("left panel") << one << leftPanel << 0 << active << false << true
-                                    << u"0 shade 0,0 230x1080 left; 0 bar 0,870 1920x210 inset 0"_qs
-                                    << u"0,870 1920x210"_qs;
-        QTest::newRow("right panel") << one << rightPanel << 0 << active << false << true
-                                     << u"0 shade 1690,0 230x1080 right; 0 bar 0,870 1920x210 inset 0"_qs
-                                     << u"0,870 1920x210"_qs;
+            << one << bottomPanel << with({{u"infoBarHidden"_qs, true}}) << false << true
+            << u"0 shade 0,870 1920x210 bottom; 0 mark 18,970 52x52"_qs;
+        QTest::newRow("left panel") << one << leftPanel << active << false << true
+                                    << u"0 shade 0,0 230x1080 left; 0 bar 0,870 1920x210 inset 0"_qs;
+        QTest::newRow("right panel") << one << rightPanel << active << false << true
+                                     << u"0 shade 1690,0 230x1080 right; 0 bar 0,870 1920x210 inset 0"_qs;
         QTest::newRow("panel gap of 8 is a hidden panel")
-            << one << QList<QRect>{QRect(0, 0, 1920, 1072)} << 0 << with({{u"infoBarHidden"_qs, true}}) << false
-            << true << u"0 mark 18,1002 52x52"_qs << QString();
-        QTest::newRow("left gap of 8") << one << QList<QRect>{QRect(8, 0, 1912, 1080)} << 0 << active << false << true
-                                       << u"0 bar 0,870 1920x210 inset 0"_qs << u"0,870 1920x210"_qs;
+            << one << QList<QRect>{QRect(0, 0, 1920, 1072)} << with({{u"infoBarHidden"_qs, true}}) << false
+            << true << u"0 mark 18,1002 52x52"_qs;
+        QTest::newRow("left gap of 8") << one << QList<QRect>{QRect(8, 0, 1912, 1080)} << active << false << true
+                                       << u"0 bar 0,870 1920x210 inset 0"_qs;
         QTest::newRow("dockShade as text counts as on")
-            << one << leftPanel << 0 << with({{u"dockShade"_qs, u"blue"_qs}}) << false << true
-            << u"0 shade 0,0 230x1080 left; 0 bar 0,870 1920x210 inset 0"_qs << u"0,870 1920x210"_qs;
-        QTest::newRow("dockShade false") << one << leftPanel << 0 << with({{u"dockShade"_qs, false}}) << false << true
-                                         << u"0 bar 0,870 1920x210 inset 0"_qs << u"0,870 1920x210"_qs;
+            << one << leftPanel << with({{u"dockShade"_qs, u"blue"_qs}}) << false << true
+            << u"0 shade 0,0 230x1080 left; 0 bar 0,870 1920x210 inset 0"_qs;
+        QTest::newRow("dockShade false") << one << leftPanel << with({{u"dockShade"_qs, false}}) << false << true
+                                         << u"0 bar 0,870 1920x210 inset 0"_qs;
         QTest::newRow("dockShade false as text")
-            << one << leftPanel << 0 << with({{u"dockShade"_qs, u"false"_qs}}) << false << true
-            << u"0 bar 0,870 1920x210 inset 0"_qs << u"0,870 1920x210"_qs;
+            << one << leftPanel << with({{u"dockShade"_qs, u"false"_qs}}) << false << true
+            << u"0 bar 0,870 1920x210 inset 0"_qs;
         QTest::newRow("pill hidden with the bar shown changes nothing")
-            << one << bottomPanel << 0 << with({{u"wallpaperPillHidden"_qs, true}}) << false << true
-            << u"0 bar 0,830 1920x250 inset 40"_qs << u"0,830 1920x250"_qs;
+            << one << bottomPanel << with({{u"wallpaperPillHidden"_qs, true}}) << false << true
+            << u"0 bar 0,830 1920x250 inset 40"_qs;
         QTest::newRow("pill hidden, bar hidden: the shade alone")
-            << one << bottomPanel << 0 << with({{u"wallpaperPillHidden"_qs, true}, {u"infoBarHidden"_qs, true}})
-            << false << true << u"0 shade 0,870 1920x210 bottom"_qs << QString();
+            << one << bottomPanel << with({{u"wallpaperPillHidden"_qs, true}, {u"infoBarHidden"_qs, true}})
+            << false << true << u"0 shade 0,870 1920x210 bottom"_qs;
         QTest::newRow("Wallpaper mode: mark, and no shade over a bottom panel")
-            << one << bottomPanel << 0 << with({{u"wallpaperMode"_qs, true}}) << false << true
-            << u"0 mark 18,970 52x52"_qs << QString();
-        QTest::newRow("no compositor: no shade") << one << leftPanel << 0 << active << false << false
-                                                 << u"0 bar 0,870 1920x210 inset 0"_qs << u"0,870 1920x210"_qs;
-        QTest::newRow("live desktop on: nothing") << one << leftPanel << 0 << active << true << true << QString()
-                                                  << QString();
-        QTest::newRow("wallpaper not active: nothing") << one << leftPanel << 0 << QVariantMap() << false << true
-                                                       << QString() << QString();
+            << one << bottomPanel << with({{u"wallpaperMode"_qs, true}}) << false << true
+            << u"0 mark 18,970 52x52"_qs;
+        QTest::newRow("no compositor: no shade") << one << leftPanel << active << false << false
+                                                 << u"0 bar 0,870 1920x210 inset 0"_qs;
+        QTest::newRow("live desktop on: nothing") << one << leftPanel << active << true << true << QString();
+        QTest::newRow("wallpaper not active: nothing") << one << leftPanel << QVariantMap() << false << true
+                                                       << QString();
 
-        // The primary screen second, on the right, with a panel at its bottom.
+        // A second screen on the right, with a panel at its bottom.
         const QList<QRect> two{full, QRect(1920, 0, 1080, 1920)};
-        QTest::newRow("two screens: the primary screen's bar is the main one")
-            << two << QList<QRect>{full, QRect(1920, 0, 1080, 1872)} << 1 << active << false << true
-            << u"0 bar 0,870 1920x210 inset 0; 1 bar 1920,1662 1080x258 inset 48"_qs << u"1920,1662 1080x258"_qs;
+        QTest::newRow("two screens, a bar over each panel")
+            << two << QList<QRect>{full, QRect(1920, 0, 1080, 1872)} << active << false << true
+            << u"0 bar 0,870 1920x210 inset 0; 1 bar 1920,1662 1080x258 inset 48"_qs;
         QTest::newRow("two screens, marks in each work area")
-            << two << QList<QRect>{QRect(60, 0, 1860, 1080), QRect(1920, 0, 1080, 1872)} << 1
+            << two << QList<QRect>{QRect(60, 0, 1860, 1080), QRect(1920, 0, 1080, 1872)}
             << with({{u"infoBarHidden"_qs, true}}) << false << true
             << u"0 shade 0,0 230x1080 left; 0 mark 78,1010 52x52; "
-               u"1 shade 1920,1702 1080x218 bottom; 1 mark 1938,1802 52x52"_qs
-            << QString();
+               u"1 shade 1920,1702 1080x218 bottom; 1 mark 1938,1802 52x52"_qs;
     }
 
     void plan()
     {
         QFETCH(QList<QRect>, frames);
         QFETCH(QList<QRect>, workAreas);
-        QFETCH(int, primary);
         QFETCH(QVariantMap, stored);
         QFETCH(bool, liveDesktopOn);
         QFETCH(bool, compositing);
         QFETCH(QString, expected);
-        QFETCH(QString, mainInfoBar);
 
         MemorySettingsStore store;
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
@@ -138,11 +129,10 @@ private Q_SLOTS:
         read.compositing = compositing;
         QList<OverlayPlan::Screen> screens;
         for (qsizetype i = 0; i < frames.size(); ++i)
-            screens.append({{frames[i], workAreas[i]}, i == primary});
+            screens.append(OverlayPlan::Screen{{frames[i], workAreas[i]}});
 
         const OverlayPlan plan = OverlayPlan::make(screens, read);
         QCOMPARE(describe(plan), expected);
-        QCOMPARE(plan.mainInfoBarRect ? rectText(*plan.mainInfoBarRect) : QString(), mainInfoBar);
     }
 };
 

@@ -25,7 +25,8 @@ int main(int argc, char **argv)
     ui.settings().setValue(Keys::worldClocks, QStringLiteral("Europe/Paris,Asia/Tokyo"));
     ui.settings().setValue(Keys::wallpaperActive, true);
     ui.settings().setValue(Keys::photoFolder, QStringLiteral("/home/someone/Pictures/Trips"));
-    SettingsWindow window(ui.model(), SettingsServices{[](const QUrl &) {}, [](QWidget *) { return std::nullopt; }, [](bool) {}});
+    SettingsWindow window(ui.model(), SettingsServices{[](const QUrl &) {}, [](QWidget *, const QString &) { return std::nullopt; },
+                                                       [] { return true; }, [](bool) {}});
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
 

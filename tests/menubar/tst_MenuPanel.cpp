@@ -7,6 +7,7 @@
 #include "menubar/PanelPicture.h"
 #include "menubar/PanelPopup.h"
 #include "menubar/PanelRangeBar.h"
+#include "menubar/PanelTextButton.h"
 #include "menubar/PanelTile.h"
 #include "display/Formatting.h"
 #include "model/DesktopLayer.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 
 namespace {
 
@@ -62,6 +64,30 @@ struct Panel
     QStringList log;
     std::unique_ptr<MenuPanel> view;
 };
+
+// The plain buttons at the foot of the panel that show a title cut short, stand partly outside
+// the panel's content, or overlap another.
+QStringList cutOrCrowded(const Panel &p)
+{
+    QStringList faults;
+    QList<QRect> taken;
+    const QRect content = p.view->contentsRect().marginsRemoved(p.view->layout()->contentsMargins());
+    const QList<PanelTextButton *> buttons = p.view->findChildren<PanelTextButton *>();
+    for (const PanelTextButton *button : buttons) {
+        if (!button->isVisibleTo(p.view.get()))
+            continue;
+        const QRect frame(button->mapTo(p.view.get(), QPoint(0, 0)), button->size());
+        const QString shown = QFontMetricsF(button->font()).elidedText(button->text(), Qt::ElideRight, button->width());
+        if (shown != button->text() || !content.contains(frame))
+            faults.append(button->text());
+        for (const QRect &other : std::as_const(taken)) {
+            if (other.intersects(frame))
+                faults.append(button->text() + u" overlaps"_qs);
+        }
+        taken.append(frame);
+    }
+    return faults;
+}
 
 Overview withoutDays(Overview overview)
 {
@@ -226,25 +252,35 @@ private Q_SLOTS:
         QVERIFY(PanelBackdrop::blurred(QImage(), QSize(200, 200), 10).isNull());
     }
 
+    // Where the desktop cannot hold the live desktop, the tile is off, says why, and a click on it
+    // leaves the panel open.
     void liveDesktopTile_data()
     {
         QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("available");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("log");
 
-        QTest::newRow("off") << false << u"Full screen"_qs << QStringList{u"fullScreen"_qs, u"close"_qs};
-        QTest::newRow("on") << true << u"Window"_qs << QStringList{u"close"_qs};
+        QTest::newRow("off") << false << true << u"Full screen"_qs << QStringList{u"fullScreen"_qs, u"close"_qs};
+        QTest::newRow("on") << true << true << u"Window"_qs << QStringList{u"close"_qs};
+        QTest::newRow("unavailable") << false << false << u"Full screen"_qs << QStringList{};
     }
 
     void liveDesktopTile()
     {
         QFETCH(bool, on);
+        QFETCH(bool, available);
         Panel p;
         p.layer.live = on;
+        p.actions.fullScreen->setEnabled(available);
+        p.actions.fullScreen->setToolTip(u"Not on this desktop."_qs);
         bool liveAtClose = on;
         QObject::connect(p.view.get(), &MenuPanel::closeRequested, &p.owner, [&] { liveAtClose = p.layer.live; });
         p.show();
-        QTEST(p.child<PanelTile>(u"liveDesktopTile"_qs)->text(), "title");
+        auto *tile = p.child<PanelTile>(u"liveDesktopTile"_qs);
+        QTEST(tile->text(), "title");
+        QCOMPARE(tile->isEnabled(), available);
+        QCOMPARE(tile->toolTip(), available ? QString() : u"Not on this desktop."_qs);
         p.click(u"liveDesktopTile"_qs);
         QTEST(p.log, "log");
         QCOMPARE(p.layer.calls, on ? QStringList{u"stopLiveDesktop"_qs} : QStringList{});
@@ -340,6 +376,7 @@ private Q_SLOTS:
         QCOMPARE(p.shows(u"turnOffWallpaperButton"_qs), active);
         const bool offered = active && infoBarHidden && pillHidden;
         QCOMPARE(p.shows(u"showCornerMarkButton"_qs), offered);
+        QTRY_COMPARE(cutOrCrowded(p), QStringList());
         if (!offered)
             return;
         p.click(u"showCornerMarkButton"_qs);

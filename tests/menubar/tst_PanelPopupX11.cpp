@@ -4,6 +4,11 @@
 #include "XTestClient.h"
 #include "app/Application.h"
 #include "app/TrayLabel.h"
+#include "app/WindowActions.h"
+#include "desktop/DesktopLink.h"
+#include "desktop/LayerWindow.h"
+#include "desktop/SessionDesktopLayer.h"
+#include "model/WeatherModel.h"
 #include "menubar/MenuPanel.h"
 #include "menubar/PanelPopup.h"
 #include "platform/Platform.h"
@@ -115,6 +120,48 @@ private Q_SLOTS:
         QTRY_VERIFY(!popup.isVisible());
 
         QVERIFY(!launched.isEmpty() || launched.wait());
+        DesktopLayer::install(nullptr);
+    }
+
+    // A wallpaper set that lands while the panel is open maps the desktop's overlays; the panel
+    // stays, so that "Wallpaper" can be clicked again to browse. A click elsewhere still closes it.
+    void thePanelStaysOpenWhenASetLands()
+    {
+        UiFixture ui;
+        Platform::setWindowSystem(WindowSystem::forThisSession());
+        Application app(ui.model(), *ui.fakes.stored, {true, {}, [] { return true; }});
+        QSignalSpy launched(&app, &Application::launched);
+        const WindowActions &actions = app.actions();
+        DesktopLayer::install(std::make_unique<SessionDesktopLayer>(
+            ui.model(), DesktopActions{actions.openMainWindow(), actions.openSettings(), actions.anotherWallpaper(),
+                                       actions.fullScreen(), actions.wallpaperOnly(), actions.wallpaperOff()}));
+        auto &layer = static_cast<SessionDesktopLayer &>(DesktopLayer::current());
+        QVERIFY(Platform::windowSystem().layerAvailable());
+        ui.showPicture();
+        QVERIFY(!launched.isEmpty() || launched.wait());
+
+        PanelPopup &popup = app.panel();
+        popup.openAt(QRect(), QPoint(600, 200));
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        XTestClient pointer;
+        auto *tile = UiFixture::child<QWidget>(popup, u"wallpaperTile"_qs);
+        pointer.click(tile->mapToGlobal(tile->rect().center()));
+        QTRY_VERIFY(ui.model().wallpaperActive());
+        const QList<LayerWindow *> overlays = layer.link().windows();
+        QVERIFY(!overlays.isEmpty());
+        for (LayerWindow *overlay : overlays)
+            QVERIFY(QTest::qWaitForWindowExposed(overlay));
+        QVERIFY(popup.isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+
+        // Clicked again, the tile browses on: the next picture, from the open panel.
+        const int offset = ui.model().offset();
+        pointer.click(tile->mapToGlobal(tile->rect().center()));
+        QTRY_COMPARE(ui.model().offset(), offset + 1);
+        QVERIFY(popup.isVisible());
+
+        pointer.click({900, 400});
+        QTRY_VERIFY(!popup.isVisible());
         DesktopLayer::install(nullptr);
     }
 

@@ -159,14 +159,22 @@ private Q_SLOTS:
         QCOMPARE(shownAsSecond, QList<QSize>{QSize(80, 60)});
     }
 
-    // A photo of the user's that cannot be read gives way to the next one, for as long as the
-    // program runs.
+    // A photo of the user's that cannot be read, or is cut short, gives way to the next one, for as
+    // long as the program runs.
+    void anUnreadablePhotoGivesWayToTheNext_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("not a picture") << QByteArray("not a picture");
+        const QByteArray whole = jpeg(plain(Qt::darkBlue, {400, 300}));
+        QTest::newRow("cut short") << whole.first(whole.size() * 3 / 4);
+    }
     void anUnreadablePhotoGivesWayToTheNext()
     {
+        QFETCH(QByteArray, contents);
         QTemporaryDir folder;
         QFile broken(folder.filePath(QStringLiteral("a.jpg")));
         QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("not a picture");
+        broken.write(contents);
         broken.close();
         QVERIFY(plain(Qt::darkRed).save(folder.filePath(QStringLiteral("b.jpg"))));
         WeatherModel model(*m_fakes.stored);
@@ -181,6 +189,20 @@ private Q_SLOTS:
         QCOMPARE(model.shown()->painting.title, QStringLiteral("b"));
         QCOMPARE(model.choosePicture(0)->title, QStringLiteral("b"));
         QCOMPARE(model.choosePicture(1)->title, QStringLiteral("b"));
+    }
+
+    // The choice waits for the photo folder's listing, made on a worker.
+    void aPhotoIsChosenOnceItsFolderIsListed()
+    {
+        QTemporaryDir folder;
+        QVERIFY(plain(Qt::darkRed).save(folder.filePath(QStringLiteral("only.jpg"))));
+        WeatherModel model(*m_fakes.stored);
+        model.setPhotoFolder(folder.path());
+        model.setUsePhotos(true);
+        model.refreshPicture();
+        QVERIFY(!model.painting().has_value());
+        QTRY_VERIFY(model.shown().has_value());
+        QCOMPARE(model.shown()->painting.title, QStringLiteral("only"));
     }
 
     // "Return to automatic" while the chosen picture still loads: its focus is found on its own

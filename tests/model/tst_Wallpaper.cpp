@@ -114,12 +114,46 @@ private Q_SLOTS:
         DesktopLayer::install(nullptr);
     }
 
-    void nothingToSetWithoutAStyledPicture()
+    // Asked for before there is a picture (a URL command soon after start), the wallpaper waits
+    // for the first picture shown and is set then, unless it was turned off meanwhile.
+    void aWallpaperAskedBeforeThePictureWaitsForIt_data()
     {
-        model().setWallpaper();
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<bool>("turnedOff");
+        QTest::newRow("set by hand") << false << false;
+        QTest::newRow("automatic") << true << false;
+        QTest::newRow("turned off meanwhile") << false << true;
+    }
+
+    void aWallpaperAskedBeforeThePictureWaitsForIt()
+    {
+        QFETCH(bool, automatic);
+        QFETCH(bool, turnedOff);
+        if (automatic)
+            model().setAutoWallpaper(true);
+        else
+            model().setWallpaper();
         QVERIFY(model().wallpaperController().isIdle());
         QVERIFY(desktop().log.isEmpty());
         QVERIFY(m_notes.isEmpty());
+        if (turnedOff)
+            finish(model().turnWallpaperOff());
+
+        showPicture();
+        if (turnedOff) {
+            QTRY_VERIFY(settled());
+            QVERIFY(!model().lastWallpaperID());
+            QVERIFY(!model().wallpaperActive());
+            for (const Screen &screen : threeScreens)
+                QCOMPARE(desktop().shown(screen.name), std::optional(userPicture(screen.name)));
+            return;
+        }
+        const qint64 id = model().shown()->id;
+        QTRY_COMPARE(model().lastWallpaperID(), std::optional(id));
+        for (const Screen &screen : threeScreens)
+            QCOMPARE(idShownOn(screen.name), std::optional(id));
+        QVERIFY(model().wallpaperActive());
+        QVERIFY(m_layerCalls.contains(u"show overlays"_qs));
     }
 
     void newPicturesStayOffTheDesktopUnlessAsked()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -37,6 +38,26 @@ QByteArray pictureIn(const char *format)
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(QColor(90, 140, 60));
     return encoded(image, format);
+}
+
+// A JPEG of noise: most of it is the scan, so a cut through it leaves a picture that decodes.
+QByteArray noiseJpeg()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate());
+    return jpeg(image);
+}
+
+// The JPEG with an application segment that holds an embedded picture's start and end markers.
+QByteArray withThumbnail(const QByteArray &jpeg)
+{
+    static const char segment[] = "\xFF\xE1\x00\x0C"
+                                  "Exif\x00\x00"
+                                  "\xFF\xD8\xFF\xD9";
+    return jpeg.left(2) + QByteArray(segment, sizeof segment - 1) + jpeg.mid(2);
 }
 
 // The JPEG with the size in its frame header changed: the data that follows no longer fills it.
@@ -272,6 +293,16 @@ private Q_SLOTS:
         QTest::newRow("BMP named .jpg") << u"a.jpg"_qs << pictureIn("bmp") << false;
         QTest::newRow("ICNS named .png") << u"a.png"_qs << pictureIn("icns") << false;
         QTest::newRow("empty") << u"a.jpg"_qs << QByteArray() << false;
+        // A photo cut short, or still being copied in, is no photo yet; what follows the end of a
+        // whole one (a phone's motion photo appends its video) is no matter.
+        const QByteArray noise = noiseJpeg();
+        QTest::newRow("JPEG") << u"a.jpg"_qs << noise << true;
+        QTest::newRow("JPEG cut short") << u"a.jpg"_qs << noise.first(noise.size() * 3 / 4) << false;
+        const QByteArray thumbnailed = withThumbnail(noise);
+        QTest::newRow("JPEG with a thumbnail, cut short") << u"a.jpg"_qs << thumbnailed.first(thumbnailed.size() * 3 / 4)
+                                                           << false;
+        const QByteArray video = QByteArray("\0\0\0\x18" "ftypmp42", 12) + QByteArray(4000, '\x5a');
+        QTest::newRow("JPEG followed by a video") << u"a.jpg"_qs << noise + video << true;
         QTest::newRow("claims more than 16384 by 16384 pixels") << u"a.jpg"_qs << claimingSize(pictureIn("jpeg"), 16385, 16384)
                                                                << false;
     }

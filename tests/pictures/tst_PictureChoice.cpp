@@ -4,6 +4,7 @@
 #include "model/WeatherModel.h"
 #include "pictures/Gallery.h"
 #include "pictures/ImageCache.h"
+#include "pictures/PhotoFolder.h"
 #include "pictures/PictureChoice.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <filesystem>
 
 using WeatherMatch::Now;
 
@@ -196,6 +198,36 @@ private Q_SLOTS:
         QCOMPARE(ownPhotoID(QStringLiteral("/home/me/Pictures/B.jpg")), Q_INT64_C(2139792348850405271));
         QCOMPARE(ownPhotoID(QStringLiteral("/home/me/Pictures/Été.jpg")), Q_INT64_C(3508345109966180207));
         QVERIFY(ownPhotoID(QStringLiteral("/home/me/Pictures/a.jpg")) != ownPhotoID(QStringLiteral("/home/me/Pictures/A.jpg")));
+    }
+
+    // The folder's listing is kept from one choice to the next, and made again on a worker once the
+    // watcher sees the folder change.
+    void thePhotoFolderIsListedOncePerChange()
+    {
+        QTemporaryDir folder;
+        const std::string path = folder.path().toStdString();
+        touch(folder.filePath(QStringLiteral("a.jpg")));
+        // Changed well before it is listed: a change after the listing gives the folder another time.
+        const auto earlier = std::filesystem::last_write_time(path) - std::chrono::hours(1);
+        std::filesystem::last_write_time(path, earlier);
+        const auto titles = [](const QList<OwnPhoto> &photos) {
+            QStringList names;
+            for (const OwnPhoto &photo : photos)
+                names.append(QFileInfo(photo.path).completeBaseName());
+            return names;
+        };
+        PhotoFolder photos;
+        QVERIFY(!photos.isCurrent(folder.path()));
+        finish(photos.list(folder.path()));
+        QVERIFY(photos.isCurrent(folder.path()));
+        QCOMPARE(titles(photos.photos(folder.path())), QStringList{"a"});
+
+        // A photo added behind the folder's time: the listing kept stands until the watcher's turn.
+        touch(folder.filePath(QStringLiteral("b.jpg")));
+        std::filesystem::last_write_time(path, earlier);
+        QCOMPARE(titles(photos.photos(folder.path())), QStringList{"a"});
+        QTRY_COMPARE(titles(photos.photos(folder.path())), (QStringList{"a", "b"}));
+        QVERIFY(photos.isCurrent(folder.path()));
     }
 
     void worksOfChosenArtists_data()

@@ -318,8 +318,12 @@ private Q_SLOTS:
         const TestHttpServer::Reply pastTheLimit{200, "text/plain", QByteArray(1001, 'x')};
         TestHttpServer::Reply undeclared = pastTheLimit;
         undeclared.declareLength = false;
+        // The headers come at once, the body's first byte only after the request's timeout.
+        TestHttpServer::Reply headersOnly = pastTheLimit;
+        headersOnly.trickleMs = 60000;
         QTest::newRow("at the limit") << atTheLimit << true;
         QTest::newRow("declared past the limit") << pastTheLimit << false;
+        QTest::newRow("declared past the limit, refused at the headers") << headersOnly << false;
         QTest::newRow("counted past the limit") << undeclared << false;
     }
 
@@ -328,7 +332,7 @@ private Q_SLOTS:
         QFETCH(TestHttpServer::Reply, reply);
         QFETCH(bool, read);
         m_server->reply(QStringLiteral("/answer"), reply);
-        const Http::Options options{.maxBodySize = 1000};
+        const Http::Options options{.timeout = 5s, .maxBodySize = 1000};
         try {
             const HttpResponse response = finish(Http::get(m_server->baseUrl().resolved(QUrl(QStringLiteral("/answer"))), options));
             QVERIFY(read);

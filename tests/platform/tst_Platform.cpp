@@ -74,6 +74,7 @@ private Q_SLOTS:
 
         store.setValue(QStringLiteral("perDisplay"), true);
         store.remove(QStringLiteral("manualCity"));
+        store.flush();
         IniSettingsStore reread(path);
         QCOMPARE(reread.boolValue(QStringLiteral("perDisplay"), false), true);
         QVERIFY(!reread.contains(QStringLiteral("manualCity")));

@@ -66,6 +66,9 @@ private Q_SLOTS:
         const auto normal = window({300, 300, 400, 300}, std::nullopt);
         const auto overlay = window({0, 800, 1920, 280}, Kind::Overlay);
         const auto desktop = window({0, 0, 1920, 1080}, Kind::Desktop);
+        // Sticky, as asked before mapping: openbox, which keeps no such state, drops it then.
+        for (const QWidget *onDesktop : {desktop.get(), overlay.get()})
+            QTRY_VERIFY(m_probe.states(idOf(*onDesktop)).contains("_NET_WM_STATE_STICKY"));
         QVERIFY(show(*normal));
         QVERIFY(show(*overlay));
         QVERIFY(show(*desktop));
@@ -80,7 +83,8 @@ private Q_SLOTS:
         }
         QVERIFY(m_probe.states(idOf(*overlay)).contains("_NET_WM_STATE_BELOW"));
         QVERIFY(!m_probe.states(idOf(*desktop)).contains("_NET_WM_STATE_BELOW"));
-        QVERIFY(m_probe.inputShape(idOf(*desktop)).isEmpty());
+        // Where a window takes clicks is its own to say.
+        QCOMPARE(m_probe.inputShape(idOf(*desktop)), QList<QRect>{QRect(0, 0, 1920, 1080)});
         QCOMPARE(m_probe.inputShape(idOf(*overlay)), QList<QRect>{QRect(0, 0, 1920, 280)});
         QVERIFY(m_probe.stackedInOrder({idOf(*desktop), idOf(*overlay), idOf(*normal)}));
     }
@@ -132,6 +136,7 @@ private Q_SLOTS:
         const auto icons = window({0, 0, 1920, 1080}, std::nullopt);
         icons->setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
         const auto live = window({0, 0, 1920, 1080}, Kind::Desktop);
+        m_windows.setInputRegion(live->winId(), QRegion());
         const auto bar = window({0, 800, 1920, 280}, Kind::Overlay);
         const QRect controls(28, 100, 400, 150);
         m_windows.setInputRegion(bar->winId(), controls);
@@ -171,13 +176,18 @@ private Q_SLOTS:
         const QString xcompmgr = QStandardPaths::findExecutable(QStringLiteral("xcompmgr"));
         if (xcompmgr.isEmpty())
             QSKIP("xcompmgr is not installed");
+        int changes = 0;
+        QObject watcher;
+        m_windows.watchCompositing(&watcher, [&] { ++changes; });
         QProcess compositor;
         compositor.start(xcompmgr, {});
         QVERIFY(compositor.waitForStarted());
         QTRY_VERIFY(m_windows.compositing());
+        QTRY_COMPARE(changes, 1);
         compositor.terminate();
         QVERIFY(compositor.waitForFinished());
         QTRY_VERIFY(!m_windows.compositing());
+        QTRY_VERIFY(changes >= 2);
     }
 
     void layerNeedsDesktopWindowsFromTheWindowManager()

@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "FakeDesktopPictures.h"
 #include "FakeLocationSource.h"
 #include "MemorySettingsStore.h"
@@ -7,48 +8,55 @@
 #include "model/DesktopLayer.h"
 #include "model/WeatherModel.h"
 #include "pictures/Gallery.h"
-#include "platform/BackgroundSettings.h"
 #include "settings/ArtistPicker.h"
 #include "settings/PhotographsSection.h"
 #include "settings/SettingsWindow.h"
 #include "settings/Social.h"
 #include "views/ContinuousSlider.h"
+#include "views/MinuteTicker.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <deque>
 
 namespace {
 
 // The Settings window over the fixture's model, with an opener that notes the addresses, a
-// folder chooser that gives the answers queued for it, and the login choices handed on.
+// folder chooser that gives the answers queued for it, a login entry that opens Pelmora while
+// `loginEntryOpens`, and the login choices handed on.
 struct SettingsFixture
 {
     UiFixture ui;
     QList<QUrl> opened;
     std::deque<std::optional<QString>> folderAnswers;
-    int folderQuestions = 0;
+    QStringList folderStarts;
+    bool loginEntryOpens = true;
     QList<bool> loginChoices;
     std::unique_ptr<SettingsWindow> window;
 
     void open()
     {
         SettingsServices services{[this](const QUrl &url) { opened.append(url); },
-                                  [this](QWidget *) {
-                                      ++folderQuestions;
+                                  [this](QWidget *, const QString &start) {
+                                      folderStarts.append(start);
                                       std::optional<QString> answer = folderAnswers.front();
                                       folderAnswers.pop_front();
                                       return answer;
                                   },
+                                  [this] { return loginEntryOpens; },
                                   [this](bool on) { loginChoices.append(on); }};
         window = std::make_unique<SettingsWindow>(ui.model(), std::move(services));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -279,32 +287,42 @@ private Q_SLOTS:
         QCOMPARE(choices(u"lookPicker"_qs), (QStringList{u"Auto"_qs, u"Dark (white text)"_qs, u"Light (dark text)"_qs}));
     }
 
-    // The login toggle shows the stored choice; opening the window hands nothing on, whichever
-    // way it stands, and each click of the user's is stored and handed on once.
+    // The login toggle shows what the login entry will do, whatever is stored, each time the
+    // window is shown; opening the window hands nothing on, and each click of the user's is stored
+    // and handed on once.
     void openAtLogin_data()
     {
         QTest::addColumn<bool>("stored");
-        QTest::newRow("on") << true;
-        QTest::newRow("off") << false;
+        QTest::addColumn<bool>("entryOpens");
+        QTest::newRow("on, entry on") << true << true;
+        QTest::newRow("on, entry disabled") << true << false;
+        QTest::newRow("off, entry on") << false << true;
+        QTest::newRow("off, no entry") << false << false;
     }
     void openAtLogin()
     {
         QFETCH(bool, stored);
+        QFETCH(bool, entryOpens);
         SettingsFixture settings;
         settings.ui.settings().setValue(Keys::openAtLogin, stored);
+        settings.loginEntryOpens = entryOpens;
         settings.open();
+        auto *toggle = settings.child<QAbstractButton>(u"openAtLoginToggle"_qs);
+        QCOMPARE(toggle->isChecked(), entryOpens);
         settings.window->hide();
         settings.window->show();
-        QCOMPARE(settings.child<QAbstractButton>(u"openAtLoginToggle"_qs)->isChecked(), stored);
+        QCOMPARE(toggle->isChecked(), entryOpens);
         QVERIFY(settings.loginChoices.isEmpty());
+        QCOMPARE(settings.ui.settings().value(Keys::openAtLogin), stored);
 
         settings.click(u"openAtLoginToggle"_qs);
-        QCOMPARE(settings.ui.settings().value(Keys::openAtLogin), !stored);
-        QCOMPARE(settings.loginChoices, QList<bool>{!stored});
-        // Written elsewhere, the toggle follows and hands nothing on.
-        settings.ui.settings().setValue(Keys::openAtLogin, stored);
-        QCOMPARE(settings.child<QAbstractButton>(u"openAtLoginToggle"_qs)->isChecked(), stored);
-        QCOMPARE(settings.loginChoices, QList<bool>{!stored});
+        QCOMPARE(settings.ui.settings().value(Keys::openAtLogin), !entryOpens);
+        QCOMPARE(settings.loginChoices, QList<bool>{!entryOpens});
+        // Changed elsewhere meanwhile, the entry shows as it is when the window comes back.
+        settings.window->hide();
+        settings.window->show();
+        QCOMPARE(toggle->isChecked(), entryOpens);
+        QCOMPARE(settings.loginChoices, QList<bool>{!entryOpens});
     }
 
     void creditsNameTheForecastProvider()
@@ -393,6 +411,62 @@ private Q_SLOTS:
         QVERIFY(settings.ui.model().rainAlerts());
         settings.click(u"perDisplayToggle"_qs);
         QVERIFY(settings.ui.model().perDisplay());
+    }
+
+    // A wheel turn over a control the user has not focused scrolls the form and changes nothing;
+    // once the control has the focus, the wheel is the control's.
+    void wheelScrollsTheForm_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("takesTheWheel");
+        for (const QString &picker : {u"pictureKindPicker"_qs, u"viewPicker"_qs, u"choosePicker"_qs, u"colorPicker"_qs,
+                                      u"lookPicker"_qs})
+            QTest::newRow(qPrintable(picker)) << picker << true;
+        for (const QString &slider : {u"leftRightSlider"_qs, u"upDownSlider"_qs, u"zoomSlider"_qs, u"overallSlider"_qs,
+                                      u"vignetteSlider"_qs, u"behindTextSlider"_qs, u"layerSlider"_qs})
+            QTest::newRow(qPrintable(slider)) << slider << true;
+        QTest::newRow("temperatureSegment") << u"temperatureSegment"_qs << false;
+    }
+    void wheelScrollsTheForm()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, takesTheWheel);
+        SettingsFixture settings;
+        settings.ui.showPicture();
+        settings.ui.settings().setValue(Keys::shadeOverall, 0.3);
+        settings.ui.settings().setValue(Keys::layerOpacity, 0.6);
+        settings.open();
+        auto *area = settings.child<QScrollArea>(u"settingsView"_qs);
+        QWidget *target = settings.child(control);
+        // The control in the middle of the view, with room to scroll on.
+        QScrollBar *scroll = area->verticalScrollBar();
+        scroll->setValue(target->mapTo(settings.form(), target->rect().center()).y() - area->viewport()->height() / 2);
+        QVERIFY(scroll->value() < scroll->maximum());
+
+        QSignalSpy written(&settings.ui.settings(), &StoredSettings::changed);
+        QSignalSpy moved(&settings.ui.model(), &WeatherModel::focusChanged);
+        QSignalSpy zoomed(&settings.ui.model(), &WeatherModel::zoomChanged);
+        m_layer->calls.clear();
+        for (const int notches : {-1, 1}) {
+            const int before = scroll->value();
+            UiFixture::turnWheel(target, notches);
+            QVERIFY(notches > 0 ? scroll->value() < before : scroll->value() > before);
+        }
+        QCOMPARE(written.count(), 0);
+        QCOMPARE(moved.count() + zoomed.count(), 0);
+        QCOMPARE(m_layer->calls, QStringList());
+        QVERIFY(!target->hasFocus());
+        if (!takesTheWheel)
+            return;
+
+        target->setFocus(Qt::TabFocusReason);
+        const int position = scroll->value();
+        // One way or the other: the control may stand at one end.
+        UiFixture::turnWheel(target, 1);
+        if (written.isEmpty() && m_layer->calls.isEmpty() && moved.isEmpty() && zoomed.isEmpty())
+            UiFixture::turnWheel(target, -1);
+        QVERIFY(!written.isEmpty() || !m_layer->calls.isEmpty() || !moved.isEmpty() || !zoomed.isEmpty());
+        QCOMPARE(scroll->value(), position);
     }
 
     void myArtistsButton_data()
@@ -484,10 +558,48 @@ private Q_SLOTS:
         settings.open();
         QSignalSpy written(&settings.ui.settings(), &StoredSettings::changed);
         settings.click(u"photoFolderButton"_qs);
-        QCOMPARE(settings.folderQuestions, 1);
+        QCOMPARE(settings.folderStarts.size(), 1);
         QCOMPARE(written.count(), 0);
         QCOMPARE(settings.ui.model().photoFolder(), u"/home/me/Trips"_qs);
         QVERIFY(!settings.ui.model().usePhotos());
+    }
+
+    // The chooser opens at the stored folder while it is there, else at the pictures folder (the
+    // home folder when there is none), and says what it asks for.
+    void folderChooserStart()
+    {
+        const QString home = QDir::homePath();
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(pictures.startsWith(home + u'/'));
+        QDir(pictures).removeRecursively();
+        QTemporaryDir trips;
+        QCOMPARE(PhotographsSection::chooserStart(trips.path()), trips.path());
+        QCOMPARE(PhotographsSection::chooserStart(QString()), home);
+        QVERIFY(QDir().mkpath(pictures));
+        QCOMPARE(PhotographsSection::chooserStart(u"/nowhere/Trips"_qs), pictures);
+        QCOMPARE(PhotographsSection::chooserStart(QString()), pictures);
+
+        SettingsFixture settings;
+        settings.ui.settings().setValue(Keys::photoFolder, trips.path());
+        settings.folderAnswers = {std::nullopt};
+        settings.open();
+        settings.click(u"photoFolderButton"_qs);
+        QCOMPARE(settings.folderStarts, QStringList{trips.path()});
+
+        // The program's own chooser.
+        QString title;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            shown = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        const std::optional<QString> chosen = SettingsServices::program({}, {}).chooseFolder(nullptr, trips.path());
+        QVERIFY(!chosen);
+        QCOMPARE(title, u"Choose Your Photo Folder"_qs);
+        QCOMPARE(shown, trips.path());
     }
 
     void chosenFolderIsUsed()
@@ -699,6 +811,25 @@ private Q_SLOTS:
         QCOMPARE(cities(settings).size(), parseClockZones(settings.ui.settings().value(Keys::worldClocks)).size());
     }
 
+    // The clock rows follow the minute while the window stays open.
+    void clockTimesFollowTheMinute()
+    {
+        SettingsFixture settings;
+        settings.ui.settings().setValue(Keys::worldClocks, u"Asia/Tokyo,America/New_York"_qs);
+        settings.open();
+        const auto times = [&] {
+            QStringList shown;
+            const QList<QLabel *> labels = settings.child(u"clockRows"_qs)->findChildren<QLabel *>(u"clockTime"_qs);
+            for (const QLabel *label : labels)
+                shown.append(label->text());
+            return shown;
+        };
+        QCOMPARE(times(), (QStringList{u"7:15\u202FPM"_qs, u"6:15\u202FAM"_qs}));
+        settings.ui.fakes.clock->advance(std::chrono::minutes(7));
+        Q_EMIT MinuteTicker::shared().minuteStarted();
+        QCOMPARE(times(), (QStringList{u"7:22\u202FPM"_qs, u"6:22\u202FAM"_qs}));
+    }
+
     // "Add a city" offers the catalogue by region, without the zones listed, while at most five
     // are; at six it is gone, and it comes back when one goes.
     void addACity()
@@ -731,6 +862,26 @@ private Q_SLOTS:
                  u"Asia/Tokyo,Europe/London,America/New_York,Asia/Dubai,Australia/Perth"_qs);
         QVERIFY(add->isVisibleTo(settings.window.get()));
         QVERIFY(actionTexts(regionMenu(settings, u"Europe"_qs)).contains(u"Paris"_qs));
+    }
+
+    // A hand-edited list of thousands: the form lists the first fifty and tells how many more.
+    void aLongListOfClocks()
+    {
+        SettingsFixture settings;
+        QStringList zones;
+        for (int i = 0; i < 20'000; ++i)
+            zones.append(i % 4 ? u"Asia/Tokyo"_qs : u"Europe/Paris"_qs);
+        settings.ui.settings().setValue(Keys::worldClocks, zones.join(u','));
+        settings.open();
+        QCOMPARE(cities(settings).size(), 50);
+        const auto more = [&settings] { return UiFixture::child<QLabel>(*settings.child(u"clockRows"_qs), u"moreClocks"_qs)->text(); };
+        QCOMPARE(more(), u"And 19950 more"_qs);
+
+        QTest::mouseClick(UiFixture::child<QAbstractButton>(*settings.child(u"clockRows"_qs), u"removeClockButton"_qs),
+                          Qt::LeftButton);
+        QCOMPARE(parseClockZones(settings.ui.settings().value(Keys::worldClocks)).size(), 15'000);
+        QCOMPARE(cities(settings), QStringList(50, u"Tokyo"_qs));
+        QCOMPARE(more(), u"And 14950 more"_qs);
     }
 
     // The button runs the desktop's program, when it is installed, with its arguments as they are;

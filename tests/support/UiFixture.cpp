@@ -5,6 +5,10 @@
 #include "views/Fonts.h"
 #include "weather/ForecastDecoding.h"
 
+#include <QApplication>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
 namespace {
 
 // The forecast fixture's own "current" time.
@@ -77,4 +81,17 @@ void UiFixture::showPicture(qint64 id, const QColor &colour, const QString &titl
     QImage image(320, 200, QImage::Format_RGB32);
     image.fill(colour);
     showPicture(painting(id, title), image);
+}
+
+void UiFixture::turnWheel(QWidget *widget, int notches)
+{
+    const QPoint middle = widget->rect().center();
+    QWidget *window = widget->window();
+    QWidget *under = window->childAt(widget->mapTo(window, middle));
+    QVERIFY2(under == widget || widget->isAncestorOf(under), qPrintable(widget->objectName() + u" is covered"_qs));
+    QWheelEvent wheel(under->mapFrom(widget, QPointF(middle)), widget->mapToGlobal(QPointF(middle)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Only a turn from the window system goes on to the parents.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(under, &wheel);
 }

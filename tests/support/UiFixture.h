@@ -11,6 +11,7 @@
 struct Painting;
 class QColor;
 class QImage;
+class QWidget;
 class StoredSettings;
 class WeatherModel;
 
@@ -47,6 +48,11 @@ public:
             qFatal("no %s named \"%s\"", T::staticMetaObject.className(), qPrintable(name));
         return found;
     }
+
+    // One wheel notch (`notches` > 0 away from the user, scrolling up) over the middle of `widget`,
+    // delivered as one from the window system: to the widget under the pointer, then on to its
+    // parents while none takes it.
+    static void turnWheel(QWidget *widget, int notches);
 
 private:
     std::unique_ptr<WeatherModel> m_model;

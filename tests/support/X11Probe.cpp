@@ -85,14 +85,72 @@ void X11Probe::setSupported(const QList<QByteArray> &names)
     sync();
 }
 
-std::optional<quint32> X11Probe::desktop(xcb_window_t window)
+std::optional<quint32> X11Probe::cardinal(xcb_window_t window, const QByteArray &property, xcb_atom_t type)
 {
     auto reply = owned(xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, false, window, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1),
-        nullptr));
+        m_connection, xcb_get_property(m_connection, false, window, atom(property), type, 0, 1), nullptr));
     if (!reply || reply->format != 32 || reply->value_len != 1)
         return std::nullopt;
     return *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+}
+
+std::optional<quint32> X11Probe::desktop(xcb_window_t window)
+{
+    return cardinal(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL);
+}
+
+std::optional<quint32> X11Probe::numberOfDesktops()
+{
+    return cardinal(m_root, "_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL);
+}
+
+std::optional<quint32> X11Probe::currentDesktop()
+{
+    return cardinal(m_root, "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL);
+}
+
+std::optional<xcb_window_t> X11Probe::activeWindow()
+{
+    return cardinal(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+}
+
+QByteArray X11Probe::windowManagerName()
+{
+    const std::optional<quint32> check = cardinal(m_root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+    if (!check)
+        return {};
+    auto name = owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, false, *check, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 256),
+        nullptr));
+    if (!name)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(name.get())),
+                      xcb_get_property_value_length(name.get()));
+}
+
+void X11Probe::sendToRoot(const QByteArray &type, xcb_window_t window, const QList<quint32> &data)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(type);
+    for (qsizetype i = 0; i < data.size() && i < 5; ++i)
+        message.data.data32[i] = data[i];
+    xcb_send_event(m_connection, false, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    sync();
+}
+
+void X11Probe::requestDesktops(quint32 count)
+{
+    sendToRoot("_NET_NUMBER_OF_DESKTOPS", m_root, {count});
+}
+
+void X11Probe::switchToDesktop(quint32 desktop)
+{
+    sendToRoot("_NET_CURRENT_DESKTOP", m_root, {desktop, XCB_CURRENT_TIME});
 }
 
 QList<xcb_window_t> X11Probe::stacking()
@@ -130,6 +188,51 @@ bool X11Probe::stackedInOrder(const QList<xcb_window_t> &windows)
         previous = place;
     }
     return true;
+}
+
+xcb_window_t X11Probe::topLevelOf(xcb_window_t window)
+{
+    for (int depth = 0; depth < 8; ++depth) {
+        auto tree = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+        if (!tree || tree->parent == XCB_NONE || tree->parent == m_root)
+            return window;
+        window = tree->parent;
+    }
+    return window;
+}
+
+bool X11Probe::framesInOrder(const QList<xcb_window_t> &windows)
+{
+    auto tree = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
+    if (!tree)
+        return false;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    const QList<xcb_window_t> order(children, children + xcb_query_tree_children_length(tree.get()));
+    qsizetype previous = -1;
+    for (xcb_window_t window : windows) {
+        const qsizetype place = order.indexOf(topLevelOf(window));
+        if (place <= previous)
+            return false;
+        previous = place;
+    }
+    return true;
+}
+
+QList<xcb_window_t> X11Probe::desktopWindows()
+{
+    QList<xcb_window_t> found;
+    const QList<xcb_window_t> all = descendants(m_root);
+    for (xcb_window_t window : all) {
+        if (windowTypes(window).contains("_NET_WM_WINDOW_TYPE_DESKTOP") && viewable(window))
+            found.append(window);
+    }
+    return found;
+}
+
+void X11Probe::activate(xcb_window_t window)
+{
+    constexpr quint32 fromPager = 2;
+    sendToRoot("_NET_ACTIVE_WINDOW", window, {fromPager, XCB_CURRENT_TIME, XCB_NONE});
 }
 
 QList<QRect> X11Probe::inputShape(xcb_window_t window)
@@ -194,14 +297,19 @@ void X11Probe::moveFrame(xcb_window_t window, QPoint topLeft)
     constexpr uint32_t northWest = 1;
     constexpr uint32_t xAndY = (1 << 8) | (1 << 9);
     constexpr uint32_t fromPager = 2 << 12;
+    sendToRoot("_NET_MOVERESIZE_WINDOW", window,
+               {northWest | xAndY | fromPager, uint32_t(topLeft.x()), uint32_t(topLeft.y())});
+}
+
+void X11Probe::minimise(xcb_window_t window)
+{
+    constexpr uint32_t iconicState = 3;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = atom("_NET_MOVERESIZE_WINDOW");
-    message.data.data32[0] = northWest | xAndY | fromPager;
-    message.data.data32[1] = uint32_t(topLeft.x());
-    message.data.data32[2] = uint32_t(topLeft.y());
+    message.type = atom("WM_CHANGE_STATE");
+    message.data.data32[0] = iconicState;
     xcb_send_event(m_connection, false, m_root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&message));

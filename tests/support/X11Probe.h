@@ -40,6 +40,24 @@ public:
     bool managed(xcb_window_t window);
     // Whether the windows are stacked in this order, bottom first.
     bool stackedInOrder(const QList<xcb_window_t> &windows);
+    // The same, read from the X server's own order of the frames the windows are in: window
+    // managers leave some windows, such as xfwm4 the desktop's, out of their stacking list.
+    bool framesInOrder(const QList<xcb_window_t> &windows);
+    // The viewable desktop windows (_NET_WM_WINDOW_TYPE_DESKTOP) anywhere on the screen.
+    QList<xcb_window_t> desktopWindows();
+    // Activates a window, as a pager or a click on it does: the window manager raises it.
+    void activate(xcb_window_t window);
+
+    // The name the window manager gives itself (_NET_SUPPORTING_WM_CHECK's _NET_WM_NAME).
+    QByteArray windowManagerName();
+    std::optional<quint32> numberOfDesktops();
+    std::optional<quint32> currentDesktop();
+    // Asks the window manager for this many workspaces, as a pager does.
+    void requestDesktops(quint32 count);
+    // Switches to a workspace, as a pager does.
+    void switchToDesktop(quint32 desktop);
+    // The window the window manager calls active (_NET_ACTIVE_WINDOW), if it says.
+    std::optional<xcb_window_t> activeWindow();
     // The window's input shape, in its own device pixels.
     QList<QRect> inputShape(xcb_window_t window);
     // The input shape of the frame the window manager put the window in (its parent).
@@ -54,6 +72,10 @@ public:
     // Asks the window manager to move a window's frame to `topLeft` (root pixels), as the user
     // dragging it would.
     void moveFrame(xcb_window_t window, QPoint topLeft);
+
+    // Asks the window manager to minimise a window (WM_CHANGE_STATE to IconicState), as a task bar
+    // would.
+    void minimise(xcb_window_t window);
 
     // The managed window with this title (_NET_WM_NAME), if any.
     std::optional<xcb_window_t> clientNamed(const QByteArray &title);
@@ -79,6 +101,9 @@ private:
     xcb_atom_t atom(const QByteArray &name);
     QByteArray atomName(xcb_atom_t atom);
     QList<QByteArray> atomList(xcb_window_t window, const QByteArray &property);
+    std::optional<quint32> cardinal(xcb_window_t window, const QByteArray &property, xcb_atom_t type);
+    xcb_window_t topLevelOf(xcb_window_t window);
+    void sendToRoot(const QByteArray &message, xcb_window_t window, const QList<quint32> &data);
     void sync();
 
     xcb_connection_t *m_connection = nullptr;

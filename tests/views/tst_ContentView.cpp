@@ -9,9 +9,13 @@
 #include "views/SettingsGear.h"
 #include "views/ViewBackdrop.h"
 #include "views/WallpaperToast.h"
+#include "pictures/MapLargeBlocks.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QPainter>
+#include <QThreadPool>
 
 namespace {
 
@@ -191,6 +195,36 @@ private Q_SLOTS:
         QVERIFY2(near(middle, QColor(40, 200, 40)), qPrintable(middle.name()));
     }
 
+    // A picture of exactly the view's size is placed at a scale of 1. What is drawn must not borrow
+    // the picture's pixels: the next picture lets them go on a worker while the first still shows.
+    void aPictureThatFitsExactlyStaysDrawableOnceLetGo()
+    {
+        // As in the program: a freed picture's pages go back at once, so reading them would crash.
+        mapLargeBlocksOnTheirOwn();
+        QWidget host;
+        ViewBackdrop backdrop(&host);
+        const QSize size(640, 480);
+        backdrop.setSize(size, 1);
+        QImage first(size, QImage::Format_RGB32);
+        first.fill(QColor(200, 40, 40));
+        backdrop.setPicture(ViewBackdrop::Picture{7, std::exchange(first, QImage())});
+        QTRY_VERIFY(backdrop.pictureId() == 7 && !backdrop.isFading());
+        auto drawn = [&backdrop, size] {
+            QImage canvas(size, QImage::Format_RGB32);
+            QPainter painter(&canvas);
+            backdrop.paint(painter);
+            return canvas.pixelColor(size.width() / 2, size.height() / 2);
+        };
+        const QColor before = drawn();
+
+        QImage second(size * 2, QImage::Format_RGB32);
+        second.fill(QColor(40, 200, 40));
+        backdrop.setPicture(ViewBackdrop::Picture{8, second});
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(backdrop.pictureId(), std::optional<qint64>(7));
+        QCOMPARE(drawn(), before);
+    }
+
     void theButtonsRunTheirActions()
     {
         UiFixture ui;
@@ -215,6 +249,39 @@ private Q_SLOTS:
         QWidget *setWallpaper = UiFixture::child<QWidget>(view, u"setWallpaperButton"_qs);
         QTest::mouseClick(setWallpaper, Qt::LeftButton, {}, setWallpaper->rect().center());
         QTRY_VERIFY(!notes.isEmpty());
+    }
+
+    // Where the desktop cannot hold the live desktop, "Go full screen" follows its action: faded,
+    // deaf to clicks and telling why; back as it was once the action is on again.
+    void fullScreenFollowsItsAction()
+    {
+        UiFixture ui;
+        QAction fullScreen;
+        ContentView view(ui.model(), *ui.fakes.stored, ContentView::Actions{nullptr, nullptr, nullptr, &fullScreen}, {});
+        ui.showPicture(7, Qt::black);
+        view.resize(1280, 800);
+        view.show();
+        auto *button = UiFixture::child<QAbstractButton>(view, u"fullScreenButton"_qs);
+        QTRY_VERIFY(button->isVisible());
+        const auto brightest = [&view, button] {
+            const QImage image = view.grab().toImage();
+            return qGray(image.pixel(brightestIn(image, frameIn(view, button))));
+        };
+        const int enabledBrightest = brightest();
+
+        fullScreen.setToolTip(u"Not on this desktop."_qs);
+        fullScreen.setEnabled(false);
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->toolTip(), u"Not on this desktop."_qs);
+        QVERIFY2(brightest() < enabledBrightest * 0.6, qPrintable(u"%1 / %2"_qs.arg(brightest()).arg(enabledBrightest)));
+        QSignalSpy triggered(&fullScreen, &QAction::triggered);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QVERIFY(triggered.isEmpty());
+
+        fullScreen.setEnabled(true);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->toolTip(), u"Fill your desktop with Pelmora, behind your icons and windows"_qs);
+        QCOMPARE(brightest(), enabledBrightest);
     }
 
     void theLookPanelClosesOnAClickOutsideIt()

@@ -12,6 +12,7 @@
 #include "views/LookButton.h"
 #include "views/LookPanel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QAbstractButton>
@@ -129,6 +130,31 @@ private Q_SLOTS:
         QCOMPARE(picker->currentText(), u"Dark sepia"_qs);
     }
 
+    // The colour list drops down in a window of its own: dark with light names, as the panel.
+    void theColorListIsDark()
+    {
+        UiFixture ui;
+        PanelHost host(ui.model());
+        host.show();
+        auto *picker = UiFixture::child<QComboBox>(*host.panel, u"colorPicker"_qs);
+        picker->showPopup();
+        QWidget *list = picker->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        const QImage image = list->grab().toImage();
+        qint64 lightness = 0;
+        int brightest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                lightness += qGray(image.pixel(x, y));
+                brightest = std::max(brightest, qGray(image.pixel(x, y)));
+            }
+        }
+        const qint64 mean = lightness / (qint64(image.width()) * image.height());
+        QVERIFY2(mean < 90, qPrintable(QString::number(mean)));
+        QVERIFY(brightest > 200);
+        picker->hidePopup();
+    }
+
     // A slider stores its value and follows the setting.
     void shadeSliders()
     {
@@ -144,6 +170,36 @@ private Q_SLOTS:
         ui.settings().setValue(Keys::shadeEdges, 0.9);
         QCOMPARE(vignette->amount(), 0.9);
         QVERIFY(std::abs(UiFixture::child<ContinuousSlider>(*host.panel, u"textShadeSlider"_qs)->amount() - 1.0) < 1e-4);
+    }
+
+    // A wheel turn passing over the panel changes nothing until the user focuses a control.
+    void wheelNeedsTheFocus()
+    {
+        UiFixture ui;
+        ui.showPicture();
+        ui.settings().setValue(Keys::layerOpacity, 0.6);
+        ui.model().setStyleRaw(2);
+        PanelHost host(ui.model());
+        host.show();
+        QSignalSpy written(&ui.settings(), &StoredSettings::changed);
+        QSignalSpy moved(&ui.model(), &WeatherModel::focusChanged);
+        const QStringList controls{u"colorPicker"_qs, u"overallShadeSlider"_qs, u"vignetteSlider"_qs,
+                                   u"textShadeSlider"_qs,  u"layerSlider"_qs, u"leftRightSlider"_qs};
+        for (const QString &name : controls) {
+            for (const int notches : {1, -1})
+                UiFixture::turnWheel(UiFixture::child<QWidget>(*host.panel, name), notches);
+        }
+        QCOMPARE(written.count(), 0);
+        QCOMPARE(moved.count(), 0);
+
+        auto *layer = UiFixture::child<ContinuousSlider>(*host.panel, u"layerSlider"_qs);
+        layer->setFocus(Qt::TabFocusReason);
+        UiFixture::turnWheel(layer, 1);
+        QVERIFY(ui.settings().value(Keys::layerOpacity) > 0.6);
+        auto *color = UiFixture::child<QComboBox>(*host.panel, u"colorPicker"_qs);
+        color->setFocus(Qt::TabFocusReason);
+        UiFixture::turnWheel(color, -1);
+        QCOMPARE(ui.model().styleRaw(), 3);
     }
 
     void updateWallpaperOnlyWhileActive()
@@ -278,25 +334,23 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("visible");
         QTest::addColumn<bool>("bar");
         QTest::addColumn<int>("viewMode");
-        QTest::addColumn<int>("markTop");        // -1: unknown
-        QTest::addColumn<int>("infoBarIconTop"); // -1: unknown
+        QTest::addColumn<int>("anchorTop"); // the bar's icon or the mark; -1: unknown
         QTest::addColumn<QPoint>("topLeft");
 
         // The window is 320 × 600; the visible frame ends 1040 down.
         const QRect frame(0, 0, 1920, 1040);
-        QTest::newRow("bar") << frame << true << 0 << -1 << -1 << QPoint(30, 1040 - 178 - 600);
-        QTest::newRow("bar above the icon") << frame << true << 0 << -1 << 900 << QPoint(30, 900 - 32 - 600);
-        QTest::newRow("bar ignores the mark") << frame << true << 1 << 950 << -1 << QPoint(30, 1040 - 178 - 600);
-        QTest::newRow("complete") << frame << false << 0 << -1 << 900 << QPoint(48, 1040 - 142 - 600);
-        QTest::newRow("simple") << frame << false << 1 << -1 << -1 << QPoint(48, 1040 - 208 - 600);
-        QTest::newRow("wallpaper") << frame << false << 2 << -1 << -1 << QPoint(48, 1040 - 78 - 600);
-        QTest::newRow("complete above the mark") << frame << false << 0 << 950 << -1 << QPoint(48, 950 - 32 - 600);
-        QTest::newRow("simple above the mark") << frame << false << 1 << 950 << -1 << QPoint(48, 950 - 32 - 600);
-        QTest::newRow("wallpaper ignores the mark") << frame << false << 2 << 950 << -1 << QPoint(48, 1040 - 78 - 600);
+        QTest::newRow("bar") << frame << true << 0 << -1 << QPoint(30, 1040 - 178 - 600);
+        QTest::newRow("bar above the icon") << frame << true << 0 << 900 << QPoint(30, 900 - 32 - 600);
+        QTest::newRow("complete") << frame << false << 0 << -1 << QPoint(48, 1040 - 142 - 600);
+        QTest::newRow("simple") << frame << false << 1 << -1 << QPoint(48, 1040 - 208 - 600);
+        QTest::newRow("wallpaper") << frame << false << 2 << -1 << QPoint(48, 1040 - 78 - 600);
+        QTest::newRow("complete above the mark") << frame << false << 0 << 950 << QPoint(48, 950 - 32 - 600);
+        QTest::newRow("simple above the mark") << frame << false << 1 << 950 << QPoint(48, 950 - 32 - 600);
+        QTest::newRow("wallpaper ignores the mark") << frame << false << 2 << 950 << QPoint(48, 1040 - 78 - 600);
         // A second monitor to the right, under a top panel 30 high.
         const QRect right(1920, 30, 1080, 1000);
-        QTest::newRow("right monitor") << right << false << 0 << -1 << -1 << QPoint(1968, 1030 - 142 - 600);
-        QTest::newRow("right monitor, bar") << right << true << 0 << -1 << -1 << QPoint(1950, 1030 - 178 - 600);
+        QTest::newRow("right monitor") << right << false << 0 << -1 << QPoint(1968, 1030 - 142 - 600);
+        QTest::newRow("right monitor, bar") << right << true << 0 << -1 << QPoint(1950, 1030 - 178 - 600);
     }
 
     void placement()
@@ -304,15 +358,10 @@ private Q_SLOTS:
         QFETCH(QRect, visible);
         QFETCH(bool, bar);
         QFETCH(int, viewMode);
-        QFETCH(int, markTop);
-        QFETCH(int, infoBarIconTop);
+        QFETCH(int, anchorTop);
         QFETCH(QPoint, topLeft);
-        DesktopGeometry tops;
-        if (markTop >= 0)
-            tops.markTop = markTop;
-        if (infoBarIconTop >= 0)
-            tops.infoBarIconTop = infoBarIconTop;
-        QCOMPARE(LookWindowPlacement::topLeft(visible, QSize(320, 600), bar, viewMode, tops), topLeft);
+        const std::optional<int> top = anchorTop >= 0 ? std::optional(anchorTop) : std::nullopt;
+        QCOMPARE(LookWindowPlacement::topLeft(visible, QSize(320, 600), bar, viewMode, top), topLeft);
     }
 
     // The window opens where the placement says, from the stored view mode and the known tops.
@@ -326,7 +375,7 @@ private Q_SLOTS:
         floating.open(false);
         FloatingLookWindow *window = floating.window();
         const QRect visible = window->screen()->availableGeometry();
-        QCOMPARE(window->pos(), LookWindowPlacement::topLeft(visible, window->size(), false, 1, geometry));
+        QCOMPARE(window->pos(), LookWindowPlacement::topLeft(visible, window->size(), false, 1, geometry.markTop));
         QCOMPARE(window->geometry().bottom() + 1, 500 - 32);
     }
 

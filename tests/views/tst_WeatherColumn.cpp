@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "UiFixture.h"
 #include "model/WeatherModel.h"
 #include "display/LocaleSource.h"
@@ -10,6 +11,7 @@
 #include "views/TodayLine.h"
 
 #include <QApplication>
+#include <QLabel>
 
 namespace {
 
@@ -61,6 +63,54 @@ QStringList hours(const QWidget &view)
     return list;
 }
 
+QString nameOf(const QWidget *widget)
+{
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
+}
+
+// What a user would see wrong in the view: a part cut by the edge of the one it sits in, a
+// text given less room than it needs, or two parts over each other.
+QStringList faults(const QWidget &view)
+{
+    const auto drawn = [](const QWidget *widget) {
+        return widget->isVisible() && !widget->size().isEmpty() && LayerOpacity::of(widget) > 0;
+    };
+    QStringList found;
+    QList<const QWidget *> leaves;
+    for (const QWidget *widget : view.findChildren<QWidget *>()) {
+        if (!drawn(widget))
+            continue;
+        const QWidget *parent = widget->parentWidget();
+        if (!parent->rect().contains(widget->geometry()))
+            found << u"%1 %2 cut by %3"_qs.arg(nameOf(widget), rectText(widget->geometry()), nameOf(parent));
+        QSize least = widget->minimumSizeHint();
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            least = label->sizeHint();
+        if (widget->width() < least.width() || widget->height() < least.height())
+            found << u"%1 %2 short of room, needs %3 by %4"_qs.arg(nameOf(widget), rectText(widget->geometry()))
+                         .arg(least.width()).arg(least.height());
+        const QList<QWidget *> children = widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        if (std::none_of(children.cbegin(), children.cend(), drawn))
+            leaves.append(widget);
+    }
+    const auto frame = [&view](const QWidget *widget) { return QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size()); };
+    for (qsizetype i = 0; i < leaves.size(); ++i)
+        for (qsizetype j = i + 1; j < leaves.size(); ++j)
+            if (frame(leaves[i]).intersects(frame(leaves[j])))
+                found << u"%1 %2 over %3 %4"_qs.arg(nameOf(leaves[i]), rectText(frame(leaves[i])), nameOf(leaves[j]),
+                                                    rectText(frame(leaves[j])));
+    return found;
+}
+
+int clocksShown(const QWidget &view)
+{
+    const QList<QWidget *> clocks = view.findChildren<QWidget *>(u"worldClock"_qs);
+    return int(std::count_if(clocks.cbegin(), clocks.cend(), [](const QWidget *clock) { return clock->isVisible(); }));
+}
+
+const QStringList sixZones{u"America/Los_Angeles"_qs, u"Asia/Kolkata"_qs, u"America/New_York"_qs,
+                           u"Asia/Tokyo"_qs, u"Europe/London"_qs, u"Australia/Sydney"_qs};
+
 } // namespace
 
 class TestWeatherColumn : public QObject
@@ -98,9 +148,11 @@ private Q_SLOTS:
         QFETCH(bool, hoursShown);
         QFETCH(bool, weatherLineShown);
         Column column;
+        column.ui.fakes.stored->setValue(Keys::worldClocks, sixZones.join(u','));
         column.show(onDesktop);
         const QWidget &view = *column;
         const QRect complete = frameIn(view, u"headline"_qs);
+        const QRect clocks = frameIn(view, u"worldClocks"_qs);
 
         column.ui.fakes.stored->setValue(Keys::simpleView, simple);
         column.ui.fakes.stored->setValue(Keys::wallpaperMode, wallpaper);
@@ -109,6 +161,7 @@ private Q_SLOTS:
         QTRY_COMPARE(LayerOpacity::of(headline), headlineShown ? 1.0 : 0.0);
         QCOMPARE(headline->testAttribute(Qt::WA_TransparentForMouseEvents), !headlineShown);
         QTRY_COMPARE(frameIn(view, u"headline"_qs), complete);
+        QCOMPARE(frameIn(view, u"worldClocks"_qs), clocks);
         QVERIFY(headline->isVisible());
 
         QCOMPARE(child(view, u"caption"_qs)->isVisible(), captionShown);
@@ -136,6 +189,96 @@ private Q_SLOTS:
         // 25 forecast hours, eight cells.
         QCOMPARE(hours(view).size(), 8);
         QCOMPARE(hours(view).first(), u"10\u202FAM"_qs);
+    }
+
+    // From the smallest window up, every part shows whole and clear of the others, or not at
+    // all; the world clocks show as many as fit.
+    void everyPartShowsWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("clocks");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<int>("shown");
+
+        // Size, and how many of three and of six clocks show beside the temperature and beside
+        // the time: the time, wider, puts today's weather under it where the window is narrow.
+        const QList<std::tuple<QSize, QList<int>>> sizes{{QSize(900, 580), {3, 3, 0, 0}},
+                                                          {QSize(1000, 640), {3, 4, 0, 0}},
+                                                          {QSize(1180, 680), {3, 6, 3, 6}},
+                                                          {QSize(1280, 800), {3, 6, 3, 6}},
+                                                          {QSize(1920, 1080), {3, 6, 3, 6}}};
+        for (const auto &[size, shown] : sizes) {
+            for (const int clocks : {0, 3, 6}) {
+                for (const QString &reading : {u"temperature"_qs, u"time"_qs}) {
+                    const int column = (clocks == 6 ? 1 : 0) + (reading == u"time" ? 2 : 0);
+                    QTest::addRow("%dx%d, %d clocks, %s", size.width(), size.height(), clocks, qPrintable(reading))
+                        << size << clocks << reading << (clocks == 0 ? 0 : shown[column]);
+                }
+            }
+        }
+    }
+    void everyPartShowsWholeOrNotAtAll()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, clocks);
+        QFETCH(QString, reading);
+        QFETCH(int, shown);
+        Column column;
+        // The widest texts: a two-digit hour after noon, the longest condition.
+        column.ui.fakes.clock->set(QDateTime(QDate(2026, 3, 20), QTime(12, 58), Qt::UTC));
+        Overview overview = *column.ui.model().overview();
+        overview.current.weatherCode = 95;
+        column.ui.model().setOverview(overview);
+        column.ui.fakes.stored->setValue(Keys::bigReading, reading);
+        column.ui.fakes.stored->setValue(Keys::worldClocks, sixZones.mid(0, clocks).join(u','));
+        column.show();
+        column.view->resize(size);
+        QCoreApplication::processEvents();
+        QCOMPARE(column.view->size(), size);
+
+        const QStringList found = faults(*column);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; ")));
+        QCOMPARE(clocksShown(*column), shown);
+    }
+
+    // In the Simple mode the weather line under the caption gives up the place before the reading.
+    void theWeatherLineGivesUpThePlaceFirst()
+    {
+        Column column;
+        column.ui.model().setPlace(u"Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch, Anglesey"_qs);
+        column.ui.fakes.stored->setValue(Keys::simpleView, true);
+        column.show();
+        column.view->resize(900, 580);
+        QCoreApplication::processEvents();
+        const QStringList found = faults(*column);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; ")));
+        auto *reading = child<LineLabel>(*column, u"weatherLineReading"_qs);
+        auto *place = child<LineLabel>(*column, u"weatherLinePlace"_qs);
+        QVERIFY(reading->isVisible());
+        QCOMPARE(reading->width(), reading->sizeHint().width());
+        QVERIFY(place->width() < place->sizeHint().width());
+        for (const char *name : {"weatherLineCondition", "weatherLineHighLow", "weatherLineRain"}) {
+            auto *label = child<LineLabel>(*column, QString::fromLatin1(name));
+            QVERIFY2(label->width() >= label->sizeHint().width(), name);
+        }
+    }
+
+    // However many clocks are stored, only those that show are made.
+    void onlyTheClocksThatShowAreMade()
+    {
+        Column column;
+        QStringList zones;
+        for (int i = 0; i < 20'000; ++i)
+            zones.append(sixZones[i % sixZones.size()]);
+        column.ui.fakes.stored->setValue(Keys::worldClocks, zones.join(u','));
+        column.show();
+        column.view->resize(1920, 1080);
+        QCoreApplication::processEvents();
+        const int shown = clocksShown(*column);
+        QVERIFY(shown >= 6);
+        QVERIFY2(column.view->findChildren<QWidget *>(u"worldClock"_qs).size() <= 2 * shown,
+                 qPrintable(QString::number(column.view->findChildren<QWidget *>(u"worldClock"_qs).size())));
+        QVERIFY(faults(*column).isEmpty());
     }
 
     void aTitleWiderThanItsCreditIsNotCut()

@@ -27,6 +27,10 @@ QVariantMap shownTexts(const WeatherLine &line)
     return texts;
 }
 
+// The line's texts in the order they give way when it is short of room.
+const QStringList cutOrder{u"weatherLinePlace"_qs, u"weatherLineCondition"_qs, u"weatherLineRain"_qs,
+                           u"weatherLineHighLow"_qs, u"weatherLineTemperature"_qs, u"weatherLineReading"_qs};
+
 } // namespace
 
 class TestWeatherLine : public QObject
@@ -140,6 +144,49 @@ private Q_SLOTS:
         QCOMPARE(symbol->property("rendering").toString(), u"hierarchical"_qs);
     }
 
+    // Short of room the place gives way first, then the condition, and the reading last; a text
+    // is cut only once every one before it is down to its ellipsis.
+    void theReadingIsCutLast_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("bigReading");
+        for (const int width : {320, 420, 520, 640, 760})
+            for (const QString &reading : {u"temperature"_qs, u"time"_qs})
+                QTest::addRow("%d, %s", width, qPrintable(reading)) << width << reading;
+    }
+    void theReadingIsCutLast()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, bigReading);
+        UiFixture ui;
+        ui.settings().setValue(Keys::bigReading, bigReading);
+        ui.model().setPlace(u"Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch, Anglesey"_qs);
+        Overview overview = *ui.model().overview();
+        overview.current.weatherCode = 95;
+        ui.model().setOverview(overview);
+        WeatherLine line(ui.model(), ui.settings());
+        line.resize(width, line.sizeHint().height());
+        line.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&line));
+
+        bool earlierAtLeast = true;
+        for (const QString &name : cutOrder) {
+            auto *label = UiFixture::child<LineLabel>(line, name);
+            if (!label->isVisibleTo(&line))
+                continue;
+            if (label->width() < label->sizeHint().width())
+                QVERIFY2(earlierAtLeast, qPrintable(name + u" is cut before an earlier text is"_qs));
+            earlierAtLeast = earlierAtLeast && label->width() == label->minimumSizeHint().width();
+            QVERIFY2(label->mapTo(&line, QPoint(label->width(), 0)).x() <= width, qPrintable(name));
+        }
+        auto *reading = UiFixture::child<LineLabel>(line, u"weatherLineReading"_qs);
+        QCOMPARE(reading->width(), reading->sizeHint().width());
+        // Narrow enough, the place is down to its ellipsis before anything else is cut.
+        if (width <= 520)
+            QCOMPARE(UiFixture::child<LineLabel>(line, u"weatherLinePlace"_qs)->width(),
+                     UiFixture::child<LineLabel>(line, u"weatherLinePlace"_qs)->minimumSizeHint().width());
+    }
+
     // Short of room, the texts are cut on their one line; nothing wraps or spills over.
     void longTextsAreCutOnOneLine()
     {
@@ -153,7 +200,6 @@ private Q_SLOTS:
         auto *rain = UiFixture::child<LineLabel>(line, u"weatherLineRain"_qs);
         const int lineHeight = place->sizeHint().height();
         QVERIFY(place->width() < place->sizeHint().width());
-        QVERIFY(rain->width() < rain->sizeHint().width());
         QCOMPARE(place->height(), lineHeight);
         QVERIFY(rain->mapTo(&line, QPoint(rain->width(), 0)).x() <= 520);
         QCOMPARE(line.height(), line.sizeHint().height());

@@ -23,9 +23,12 @@ struct Cell
     int column;
 };
 
+// The clocks on show.
 QList<QWidget *> clocks(const WorldClocks &view)
 {
-    return view.findChildren<QWidget *>(u"worldClock"_qs);
+    QList<QWidget *> shown = view.findChildren<QWidget *>(u"worldClock"_qs);
+    shown.removeIf([&view](const QWidget *clock) { return !clock->isVisibleTo(&view); });
+    return shown;
 }
 
 QList<Cell> cells(const WorldClocks &view)
@@ -94,6 +97,9 @@ TimeText timeText(QWidget *clock)
     return result;
 }
 
+// Room for every clock.
+const QSize everywhere(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
 } // namespace
 
 class TestWorldClocks : public QObject
@@ -141,6 +147,7 @@ private Q_SLOTS:
         QFETCH(QStringList, zones);
         store(raw);
         WorldClocks view(*m_fakes.stored);
+        view.setRoom(everywhere);
         QCOMPARE(view.raw(), raw);
 
         const QList<Cell> grid = cells(view);
@@ -155,10 +162,54 @@ private Q_SLOTS:
             QVERIFY(view.sizeHint().height() <= 0);
     }
 
+    // The grid that shows the most clocks whole: rows of two while that shows them all, wider
+    // and shorter where the room is, none where not one fits. Rooms in cells of six alike clocks.
+    void gridFitsItsRoom_data()
+    {
+        QTest::addColumn<QSize>("roomInCells");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("two by three") << QSize(2, 3) << 2 << 3 << 6;
+        QTest::newRow("tall") << QSize(2, 9) << 2 << 3 << 6;
+        QTest::newRow("one row of six") << QSize(6, 1) << 6 << 1 << 6;
+        QTest::newRow("one row of four") << QSize(4, 1) << 4 << 1 << 4;
+        QTest::newRow("two rows, wide") << QSize(4, 2) << 3 << 2 << 6;
+        QTest::newRow("narrow") << QSize(1, 4) << 1 << 4 << 4;
+        QTest::newRow("no row") << QSize(6, 0) << 0 << 0 << 0;
+        QTest::newRow("no column") << QSize(0, 6) << 0 << 0 << 0;
+    }
+    void gridFitsItsRoom()
+    {
+        QFETCH(QSize, roomInCells);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, shown);
+        store(QStringList(6, u"Asia/Tokyo"_qs).join(u','));
+        WorldClocks view(*m_fakes.stored);
+        view.setRoom(everywhere);
+        const QSize all = view.grid().size;
+        const QSize cell((all.width() - 34) / 2, (all.height() - 2 * 22) / 3);
+        // A pixel short of the next cell.
+        const QSize room(roomInCells.width() * (cell.width() + 34) + cell.width() - 1,
+                         roomInCells.height() * (cell.height() + 22) + cell.height() - 1);
+        view.setRoom(room);
+        QCOMPARE(view.grid().columns, columns);
+        QCOMPARE(view.grid().rows, rows);
+        QCOMPARE(view.grid().shown, shown);
+        QVERIFY(view.grid().size.width() <= room.width() && view.grid().size.height() <= room.height());
+        QCOMPARE(view.sizeHint(), view.grid().size);
+        const QList<Cell> grid = cells(view);
+        QCOMPARE(grid.size(), shown);
+        for (int i = 0; i < shown; ++i)
+            QCOMPARE(std::pair(grid[i].row, grid[i].column), std::pair(i / columns, i % columns));
+    }
+
     void symbolColours()
     {
         store(u"Europe/Paris,Mars/Base,Asia/Tokyo,Europe/London,Asia/Kolkata,America/Chicago,Australia/Perth"_qs);
         WorldClocks view(*m_fakes.stored);
+        view.setRoom(everywhere);
         const QList<Cell> grid = cells(view);
         QCOMPARE(grid.size(), 6);
         auto *layout = static_cast<QGridLayout *>(view.layout());
@@ -173,6 +224,7 @@ private Q_SLOTS:
     {
         store(u"America/New_York,Asia/Kolkata,America/Los_Angeles"_qs);
         WorldClocks view(*m_fakes.stored);
+        view.setRoom(everywhere);
         QWidget *newYork = clockOf(view, u"America/New_York"_qs);
         QCOMPARE(labelText(newYork, u"clockCity"_qs), u"NEW YORK"_qs);
         QCOMPARE(timeText(newYork).text, u"10:05\u202FAM"_qs);
@@ -203,6 +255,7 @@ private Q_SLOTS:
         palette.setColor(QPalette::WindowText, navyText());
         host.setPalette(palette);
         auto *view = new WorldClocks(*m_fakes.stored, &host);
+        view->setRoom(everywhere);
         QWidget *tokyo = clockOf(*view, u"Asia/Tokyo"_qs);
         const auto colour = [&](const QString &name) {
             return tokyo->findChild<QLabel *>(name)->palette().color(QPalette::WindowText).rgba();
@@ -226,6 +279,7 @@ private Q_SLOTS:
     {
         store(u"Asia/Tokyo"_qs);
         WorldClocks view(*m_fakes.stored);
+        view.setRoom(everywhere);
         QCOMPARE(timeText(clockOf(view, u"Asia/Tokyo"_qs)).text, u"12:05\u202FAM"_qs);
 
         m_fakes.clock->set(QDateTime(QDate(2026, 1, 15), QTime(15, 6), Qt::UTC));

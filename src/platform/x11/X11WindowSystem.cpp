@@ -1,12 +1,15 @@
 #include "X11WindowSystem.h"
 
+#include "DesktopStacking.h"
 #include "PanelStrut.h"
+#include "X11Connection.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 
 #include <xcb/shape.h>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,6 +71,8 @@ X11WindowSystem::X11WindowSystem()
 
 X11WindowSystem::~X11WindowSystem()
 {
+    m_stacking.reset();
+    m_watcher.reset();
     if (!m_atomsReady)
         return;
     if (qGuiApp)
@@ -97,6 +102,65 @@ bool X11WindowSystem::compositing() const
         && owner != XCB_NONE;
 }
 
+X11Connection *X11WindowSystem::watcher()
+{
+    if (!m_watcher && connected()) {
+        m_watcher = X11Connection::open();
+        if (m_watcher)
+            m_watcher->setHandler([this](const xcb_generic_event_t &event) { handleWatched(event); });
+    }
+    return m_watcher.get();
+}
+
+void X11WindowSystem::handleWatched(const xcb_generic_event_t &event)
+{
+    if (m_stacking)
+        m_stacking->handle(event);
+    if (m_xfixesEvents != 0 && event.response_type == m_xfixesEvents + XCB_XFIXES_SELECTION_NOTIFY) {
+        m_compositingWatchers.removeIf([](const auto &watcher) { return watcher.first.isNull(); });
+        // A copy: a watcher may add another.
+        const auto watchers = m_compositingWatchers;
+        for (const auto &[receiver, changed] : watchers) {
+            if (receiver)
+                changed();
+        }
+    }
+}
+
+void X11WindowSystem::watchCompositing(QObject *receiver, std::function<void()> changed)
+{
+    X11Connection *connection = watcher();
+    if (!connection)
+        return;
+    m_compositingWatchers.append({receiver, std::move(changed)});
+    if (m_xfixesEvents != 0)
+        return;
+    xcb_connection_t *c = connection->get();
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!xfixes || !xfixes->present)
+        return;
+    // A client says which version it speaks before it uses the extension.
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
+    m_xfixesEvents = xfixes->first_event;
+    // The compositing manager holds this selection while it runs.
+    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(m_screen);
+    xcb_xfixes_select_selection_input(c, connection->root(), connection->atom(selection.constData()),
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(c);
+}
+
+void X11WindowSystem::keepAboveDesktops(WId id)
+{
+    X11Connection *connection = watcher();
+    if (!connection)
+        return;
+    if (!m_stacking)
+        m_stacking = std::make_unique<DesktopStacking>(*connection);
+    m_stacking->hold(xcb_window_t(id));
+}
+
 void X11WindowSystem::setKind(WId id, Kind kind)
 {
     if (!connected())
@@ -109,7 +173,10 @@ void X11WindowSystem::setKind(WId id, Kind kind)
         states = QList<xcb_atom_t>(current.atoms, current.atoms + current.atoms_len);
         xcb_ewmh_get_atoms_reply_wipe(&current);
     }
-    QList<xcb_atom_t> wanted{m_ewmh._NET_WM_STATE_SKIP_TASKBAR, m_ewmh._NET_WM_STATE_SKIP_PAGER};
+    // Sticky as well as on every workspace: some window managers (xfwm4) put a window asking for
+    // every workspace before it is mapped on their last one only.
+    QList<xcb_atom_t> wanted{m_ewmh._NET_WM_STATE_SKIP_TASKBAR, m_ewmh._NET_WM_STATE_SKIP_PAGER,
+                             m_ewmh._NET_WM_STATE_STICKY};
     if (kind == Kind::Overlay)
         wanted.append(m_ewmh._NET_WM_STATE_BELOW);
     for (xcb_atom_t state : wanted) {
@@ -122,7 +189,6 @@ void X11WindowSystem::setKind(WId id, Kind kind)
     if (kind == Kind::Desktop) {
         xcb_atom_t type = m_ewmh._NET_WM_WINDOW_TYPE_DESKTOP;
         xcb_ewmh_set_wm_window_type(&m_ewmh, window, 1, &type);
-        setInputRegion(id, {});
     }
     xcb_flush(m_connection);
 }

@@ -2,12 +2,10 @@
 
 #include "platform/OutsideClickMonitor.h"
 
-#include <QSocketNotifier>
-
 #include <cstdint>
 #include <memory>
 
-struct xcb_connection_t;
+class X11Connection;
 
 // Clicks anywhere on the X server, seen as XInput 2 raw button events on the root window over a
 // connection of its own: raw events reach a client whichever window is clicked and whoever holds
@@ -25,15 +23,10 @@ protected:
     void setWatching(bool on) override;
 
 private:
-    XInputClickMonitor(xcb_connection_t *connection, std::uint32_t root, std::uint8_t xinputOpcode);
+    XInputClickMonitor(std::unique_ptr<X11Connection> connection, std::uint8_t xinputOpcode);
 
-    void readEvents();
     bool pointerIsOverOwnWindow();
-    // The window's ancestor just below the root: itself, or the frame a window manager put it in.
-    std::uint32_t topLevelOf(std::uint32_t window);
 
-    xcb_connection_t *m_connection;
-    std::uint32_t m_root;
+    std::unique_ptr<X11Connection> m_connection;
     std::uint8_t m_xinputOpcode;
-    std::unique_ptr<QSocketNotifier> m_notifier;
 };
