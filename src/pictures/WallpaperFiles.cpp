@@ -116,7 +116,9 @@ std::optional<QUrl> earlierUrl(const QString &text)
     return url;
 }
 
-void saveRecord(const StoredRecord &stored, const QHash<QString, SavedScreen> &record)
+// The record is in the settings file before the desktop is asked for a set: killed right after
+// it, the program still finds the user's own pictures to give back.
+QCoro::Task<> saveRecord(StoredRecord stored, QHash<QString, SavedScreen> record)
 {
     QJsonObject object;
     for (auto it = record.cbegin(); it != record.cend(); ++it) {
@@ -131,6 +133,7 @@ void saveRecord(const StoredRecord &stored, const QHash<QString, SavedScreen> &r
         object.insert(it.key(), parts);
     }
     stored.write(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    co_await stored.saved();
 }
 
 // The settings a saved entry gives a part: its own, or those that show an earlier version's
@@ -193,7 +196,7 @@ QCoro::Task<> noteSetting(StoredRecord stored, QList<Screen> screens)
         record.insert(screen.name, saved);
     }
     if (record.size() != before)
-        saveRecord(stored, record);
+        co_await saveRecord(stored, record);
 }
 
 // Shows each file on its screen (or, with no screen, one file spanned over all), and reads back,
@@ -355,7 +358,7 @@ QCoro::Task<> rememberOriginalWallpapers(StoredRecord stored)
             record.insert(screen.name, saved);
     }
     if (record != before)
-        saveRecord(stored, record);
+        co_await saveRecord(stored, record);
 }
 
 QCoro::Task<bool> ourWallpaperShowing()

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPromise>
 
 #include <algorithm>
 #include <cstring>
@@ -258,6 +259,38 @@ private Q_SLOTS:
         QVERIFY(!finish(WallpaperFiles::setScreenImages(slow, m_three, images(10, {Qt::red}), originals())));
         QCOMPARE(desktop().log, QStringList());
         QVERIFY(desktop().shown(QStringLiteral("DP-1"))->fileName().startsWith(QStringLiteral("pelmora-9-")));
+    }
+
+    // The record of the user's own pictures is in the settings file before the desktop is asked,
+    // so that a kill right after the set still finds it: read before the set, or, where the
+    // desktop cannot tell what it shows, noted as the screens are set.
+    void theRecordIsSavedBeforeTheDesktopIsAsked_data()
+    {
+        QTest::addColumn<bool>("readsBack");
+        QTest::newRow("read before") << true;
+        QTest::newRow("noted when set") << false;
+    }
+
+    void theRecordIsSavedBeforeTheDesktopIsAsked()
+    {
+        QFETCH(bool, readsBack);
+        desktop().canRead = readsBack;
+        showUserPictures();
+        QPromise<void> saving;
+        StoredRecord record = originals();
+        int saves = 0;
+        record.saved = [&] {
+            ++saves;
+            return saving.future();
+        };
+        auto setting = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(7, {Qt::red}), record);
+        QTRY_COMPARE(saves, 1);
+        QVERIFY(m_fakes.settings->contains(recordKey));
+        QCOMPARE(desktop().log, QStringList());
+        saving.start();
+        saving.finish();
+        QVERIFY(finish(std::move(setting)));
+        QCOMPARE(desktop().log.filter(QStringLiteral("set ")).size(), 3);
     }
 
     void desktopWithOnePictureForAllScreens()
