@@ -24,11 +24,13 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 using Desktop = DesktopPictures::Desktop;
 
 Q_DECLARE_METATYPE(DesktopPictures::Desktop)
@@ -582,6 +584,69 @@ private Q_SLOTS:
                 + R"(},{"name":"B","active":true,"rect":{"x":0,"y":0,"width":10,"height":10}}])";
             QCOMPARE(SwayDesktopPictures::outputName(m_right, screens, outputs), QStringLiteral("DP-1"));
         }
+    }
+
+    // A real sway, headless with two outputs, whose configuration gives one a picture by a path
+    // with a space after other options and the other a colour: after a set of ours, turning off
+    // gives both back as the configuration has them (swaybg is started with what sway holds).
+    void swayGivesBackItsConfiguredBackgrounds()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("sway")).isEmpty() || QStandardPaths::findExecutable(QStringLiteral("swaybg")).isEmpty())
+            QSKIP("sway and swaybg are not installed");
+        // sway refuses to run as root: there it runs as nobody, and root reaches its socket all the same.
+        QStringList command;
+        if (::getuid() == 0) {
+            if (QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
+                QSKIP("sway does not run as root, and runuser is missing");
+            command << QStringLiteral("runuser") << QStringLiteral("-u") << QStringLiteral("nobody") << QStringLiteral("--");
+        }
+        QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/sway-XXXXXX"));
+        const QString picture = runtime.filePath(QStringLiteral("my pictures/sea.png"));
+        QDir().mkpath(QFileInfo(picture).path());
+        QVERIFY(solid().save(picture));
+        QFile config(runtime.filePath(QStringLiteral("config")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral("output HEADLESS-1 resolution 1280x720 position 0 0 bg \"%1\" fill\n"
+                                    "output HEADLESS-2 bg #0080ff solid_color\n").arg(picture).toUtf8());
+        config.close();
+        if (::getuid() == 0)
+            QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("nobody"), runtime.path()}), 0);
+        command << QStringLiteral("env") << u"XDG_RUNTIME_DIR="_s + runtime.path() << QStringLiteral("WLR_BACKENDS=headless")
+                << QStringLiteral("WLR_HEADLESS_OUTPUTS=2") << QStringLiteral("WLR_LIBINPUT_NO_DEVICES=1") << QStringLiteral("WLR_RENDERER=pixman")
+                << QStringLiteral("sway") << QStringLiteral("-c") << config.fileName();
+        QProcess sway;
+        sway.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sway.start(command.takeFirst(), command);
+        const auto stop = qScopeGuard([&sway] {
+            sway.terminate();
+            if (!sway.waitForFinished(5000))
+                sway.kill();
+            sway.waitForFinished();
+        });
+        const auto socket = [&runtime] {
+            return QDir(runtime.path()).entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System).value(0);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!socket().isEmpty(), 10000);
+        // What sway last started swaybg with.
+        const auto swaybg = [] {
+            QProcess ps;
+            ps.start(QStringLiteral("ps"), {QStringLiteral("-o"), QStringLiteral("args="), QStringLiteral("-C"), QStringLiteral("swaybg")});
+            ps.waitForFinished();
+            return QString::fromUtf8(ps.readAllStandardOutput()).trimmed();
+        };
+        const QString configured = u"swaybg -o HEADLESS-1 -i "_s + picture + u" -m fill -o HEADLESS-2 -c #0080ff"_s;
+        QTRY_COMPARE(swaybg(), configured);
+
+        // sway's outputs by place: HEADLESS-1 on the left, HEADLESS-2 on the right.
+        SwayDesktopPictures desktop(runtime.filePath(socket()));
+        const QUrl left = QUrl::fromLocalFile(runtime.filePath(QStringLiteral("left one.png")));
+        const QUrl right = QUrl::fromLocalFile(runtime.filePath(QStringLiteral("right.png")));
+        QVERIFY(solid().save(left.toLocalFile()) && solid().save(right.toLocalFile()));
+        finish(desktop.setPictures({{m_left, left}, {m_right, right}}));
+        QTRY_COMPARE(swaybg(), u"swaybg -o HEADLESS-1 -i "_s + left.toLocalFile() + u" -m fill -o HEADLESS-2 -i "_s + right.toLocalFile() + u" -m fill"_s);
+        const QMap<QString, QJsonObject> output{{QStringLiteral("output"), QJsonObject()}};
+        finish(desktop.restoreScreens({{m_left, output}, {m_right, output}}));
+        QTRY_COMPARE(swaybg(), configured);
     }
 
     void swayConfiguredBackgrounds_data()
