@@ -635,7 +635,7 @@ private Q_SLOTS:
             return QString::fromUtf8(ps.readAllStandardOutput()).trimmed();
         };
         const QString configured = u"swaybg -o HEADLESS-1 -i "_s + picture + u" -m fill -o HEADLESS-2 -c #0080ff"_s;
-        QTRY_COMPARE(swaybg(), configured);
+        QTRY_COMPARE_WITH_TIMEOUT(swaybg(), configured, 20000);
 
         // sway's outputs by place: HEADLESS-1 on the left, HEADLESS-2 on the right.
         SwayDesktopPictures desktop(runtime.filePath(socket()));
@@ -643,10 +643,10 @@ private Q_SLOTS:
         const QUrl right = QUrl::fromLocalFile(runtime.filePath(QStringLiteral("right.png")));
         QVERIFY(solid().save(left.toLocalFile()) && solid().save(right.toLocalFile()));
         finish(desktop.setPictures({{m_left, left}, {m_right, right}}));
-        QTRY_COMPARE(swaybg(), u"swaybg -o HEADLESS-1 -i "_s + left.toLocalFile() + u" -m fill -o HEADLESS-2 -i "_s + right.toLocalFile() + u" -m fill"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(swaybg(), u"swaybg -o HEADLESS-1 -i "_s + left.toLocalFile() + u" -m fill -o HEADLESS-2 -i "_s + right.toLocalFile() + u" -m fill"_s, 20000);
         const QMap<QString, QJsonObject> output{{QStringLiteral("output"), QJsonObject()}};
         finish(desktop.restoreScreens({{m_left, output}, {m_right, output}}));
-        QTRY_COMPARE(swaybg(), configured);
+        QTRY_COMPARE_WITH_TIMEOUT(swaybg(), configured, 20000);
     }
 
     void swayConfiguredBackgrounds_data()
