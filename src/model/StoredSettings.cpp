@@ -41,7 +41,8 @@ StoredRecord StoredSettings::record(const TextKey &key)
 {
     return {[this, key] { return value(key); },
             [this, key](const QString &text) { setValue(key, text); },
-            [this, key] { remove(key.name); }};
+            [this, key] { remove(key.name); },
+            [this] { return m_store.saved(); }};
 }
 
 void StoredSettings::write(const QString &key, const QVariant &value)

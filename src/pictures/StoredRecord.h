@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 
 #include <functional>
@@ -11,4 +12,6 @@ struct StoredRecord
     std::function<QString()> read;
     std::function<void(const QString &)> write;
     std::function<void()> remove;
+    // Finishes once what was written is in the settings file.
+    std::function<QFuture<void>()> saved;
 };

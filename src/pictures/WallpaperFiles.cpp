@@ -116,7 +116,9 @@ std::optional<QUrl> earlierUrl(const QString &text)
     return url;
 }
 
-void saveRecord(const StoredRecord &stored, const QHash<QString, SavedScreen> &record)
+// The record is in the settings file before the desktop is asked for a set: killed right after
+// it, the program still finds the user's own pictures to give back.
+QCoro::Task<> saveRecord(StoredRecord stored, QHash<QString, SavedScreen> record)
 {
     QJsonObject object;
     for (auto it = record.cbegin(); it != record.cend(); ++it) {
@@ -131,6 +133,7 @@ void saveRecord(const StoredRecord &stored, const QHash<QString, SavedScreen> &r
         object.insert(it.key(), parts);
     }
     stored.write(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    co_await stored.saved();
 }
 
 // The settings a saved entry gives a part: its own, or those that show an earlier version's
@@ -150,17 +153,28 @@ bool usable(const SavedScreen &saved)
     return !saved.parts.isEmpty() || (saved.earlierPicture && earlierUrl(*saved.earlierPicture));
 }
 
-// The names of our files that the parts of a screen show. A screen left out of a set keeps its
-// picture, which may be a file of an earlier set.
-QCoro::Task<QSet<QString>> ourFilesShownOn(Screen screen)
+// The names of our files that the parts of a state show.
+QSet<QString> ourFilesIn(const DesktopState &state)
 {
     QSet<QString> names;
-    const DesktopState state = co_await Platform::desktopPictures().state(screen);
     for (const DesktopPart &part : state) {
         if (part.picture && isOurs(*part.picture))
             names.insert(QFileInfo(part.picture->toLocalFile()).fileName());
     }
-    co_return names;
+    return names;
+}
+
+// The names of our files that each screen shows; nothing for a screen whose desktop cannot be
+// read. A screen left out of a set keeps its picture, which may be a file of an earlier set.
+QCoro::Task<QList<std::optional<QSet<QString>>>> ourFilesShownOn(QList<Screen> screens)
+{
+    QList<std::optional<QSet<QString>>> shown;
+    if (screens.isEmpty())
+        co_return shown;
+    const QList<std::optional<DesktopState>> states = co_await Platform::desktopPictures().states(screens);
+    for (const std::optional<DesktopState> &state : states)
+        shown.append(state ? std::optional(ourFilesIn(*state)) : std::nullopt);
+    co_return shown;
 }
 
 // A desktop that cannot tell what it shows gets an entry for each screen we set, so that turning
@@ -182,38 +196,51 @@ QCoro::Task<> noteSetting(StoredRecord stored, QList<Screen> screens)
         record.insert(screen.name, saved);
     }
     if (record.size() != before)
-        saveRecord(stored, record);
+        co_await saveRecord(stored, record);
 }
 
-// Sets the file as the screen's picture, or spanned over all screens when there is no screen.
-// When the desktop does not take it, the file goes again, unless the desktop shows it all the same.
-QCoro::Task<> show(std::optional<Screen> screen, QString path)
+// Shows each file on its screen (or, with no screen, one file spanned over all), and reads back,
+// through the same desktop, which screens show their file: a file a desktop that can tell does
+// not show was not taken, whatever the desktop answered. Returns the names of the files on show;
+// throws DesktopError when any was not taken, once the files not on show are gone.
+QCoro::Task<QSet<QString>> show(QList<ScreenFile> files, bool spanned)
 {
     DesktopPictures &desktop = Platform::desktopPictures();
-    const QUrl url = QUrl::fromLocalFile(path);
     bool failed = false;
     try {
-        if (screen)
-            co_await desktop.setPicture(*screen, url);
+        if (spanned)
+            co_await desktop.setSpanned(files.first().file);
         else
-            co_await desktop.setSpanned(url);
+            co_await desktop.setPictures(files);
     } catch (const DesktopError &) {
         failed = true;
     }
-    if (!failed)
-        co_return;
-    bool shown = false;
+    QSet<QString> onShow;
+    QStringList untaken;
     if (desktop.readsBack()) {
-        try {
-            const Screen on = screen ? *screen : Platform::screens().list().value(0);
-            shown = (co_await ourFilesShownOn(on)).contains(QFileInfo(path).fileName());
-        } catch (const DesktopError &) {
+        QList<Screen> screens;
+        for (const ScreenFile &file : std::as_const(files))
+            screens.append(file.screen);
+        const QList<std::optional<QSet<QString>>> shown = co_await ourFilesShownOn(screens);
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const QString name = QFileInfo(files[i].file.toLocalFile()).fileName();
+            if (shown.value(i) && shown.value(i)->contains(name))
+                onShow.insert(name);
+            else
+                untaken.append(files[i].file.toLocalFile());
+        }
+    } else {
+        for (const ScreenFile &file : std::as_const(files)) {
+            if (failed)
+                untaken.append(file.file.toLocalFile());
+            else
+                onShow.insert(QFileInfo(file.file.toLocalFile()).fileName());
         }
     }
-    if (!shown) {
-        const QStringList untaken{path};
-        co_await removeFiles(untaken);
-    }
+    if (!failed && untaken.isEmpty())
+        co_return onShow;
+    untaken.removeDuplicates();
+    co_await removeFiles(untaken);
     throw DesktopError("The desktop did not take the picture.");
 }
 
@@ -309,8 +336,12 @@ QCoro::Task<> rememberOriginalWallpapers(StoredRecord stored)
     QHash<QString, SavedScreen> record = originalWallpapers(stored);
     const QHash<QString, SavedScreen> before = record;
     const QList<Screen> screens = Platform::screens().list();
-    for (const Screen &screen : screens) {
-        const DesktopState state = co_await desktop.state(screen);
+    const QList<std::optional<DesktopState>> states = co_await desktop.states(screens);
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        if (!states.value(i))
+            throw DesktopError("The desktop could not be read.");
+        const DesktopState &state = *states[i];
+        const Screen &screen = screens[i];
         SavedScreen saved = record.value(screen.name);
         // An earlier version's entry becomes the settings that show its picture.
         if (saved.earlierPicture) {
@@ -327,22 +358,13 @@ QCoro::Task<> rememberOriginalWallpapers(StoredRecord stored)
             record.insert(screen.name, saved);
     }
     if (record != before)
-        saveRecord(stored, record);
+        co_await saveRecord(stored, record);
 }
 
 QCoro::Task<bool> ourWallpaperShowing()
 {
-    const QList<Screen> screens = Platform::screens().list();
-    for (const Screen &screen : screens) {
-        QSet<QString> shown;
-        try {
-            shown = co_await ourFilesShownOn(screen);
-        } catch (const DesktopError &) {
-        }
-        if (!shown.isEmpty())
-            co_return true;
-    }
-    co_return false;
+    const QList<std::optional<QSet<QString>>> shown = co_await ourFilesShownOn(Platform::screens().list());
+    co_return std::any_of(shown.cbegin(), shown.cend(), [](const auto &names) { return names && !names->isEmpty(); });
 }
 
 QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored)
@@ -379,47 +401,53 @@ QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored)
     }
 
     bool leftOurs = false;
-    for (const Screen &screen : screens) {
+    const bool readsBack = desktop.readsBack();
+    const QList<std::optional<DesktopState>> states = co_await desktop.states(screens);
+    // Every screen that goes back, given back in one go.
+    QList<ScreenParts> giveBack;
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const Screen &screen = screens[i];
         const auto entry = record.constFind(screen.name);
         const SavedScreen *own = entry != record.cend() ? &*entry : nullptr;
-        const bool readsBack = desktop.readsBack();
         // A desktop that cannot tell gives back only the screens we set.
         if (!readsBack && !own && !earlierEmptyRecord)
             continue;
         const SavedScreen *saved = own ? own : (readsBack ? shared : nullptr);
-        DesktopState state;
-        bool read = true;
-        try {
-            state = co_await desktop.state(screen);
-        } catch (const DesktopError &) {
-            read = false;
-        }
-        if (!read) {
+        if (!states.value(i)) {
             leftOurs = true;
             continue;
         }
         // The parts that no longer show our files show the user's choice: they stay.
         QMap<QString, QJsonObject> parts;
-        for (auto it = state.cbegin(); it != state.cend(); ++it) {
+        for (auto it = states[i]->cbegin(); it != states[i]->cend(); ++it) {
             if (!readsBack || (it->picture && isOurs(*it->picture)))
                 parts.insert(it.key(), savedSettings(saved, it.key()));
         }
-        if (parts.isEmpty())
-            continue;
-        bool restored = false;
+        if (!parts.isEmpty())
+            giveBack.append({screen, parts});
+    }
+    bool restored = giveBack.isEmpty();
+    if (!restored) {
         try {
-            co_await desktop.restore(screen, parts);
+            co_await desktop.restoreScreens(giveBack);
             restored = true;
         } catch (const DesktopError &) {
         }
-        if (restored)
+    }
+    // Refused: screen by screen, each that the desktop refuses getting the desktop's defaults.
+    if (restored)
+        giveBack.clear();
+    for (const ScreenParts &screen : std::as_const(giveBack)) {
+        try {
+            co_await desktop.restore(screen.screen, screen.parts);
             continue;
-        // The desktop's defaults instead.
+        } catch (const DesktopError &) {
+        }
         QMap<QString, QJsonObject> defaults;
-        for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+        for (auto it = screen.parts.cbegin(); it != screen.parts.cend(); ++it)
             defaults.insert(it.key(), {});
         try {
-            co_await desktop.restore(screen, defaults);
+            co_await desktop.restore(screen.screen, defaults);
         } catch (const DesktopError &) {
             leftOurs = true;
         }
@@ -492,17 +520,15 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
         if (superseded())
             co_return false;
         if (!wrote) {
-            keep.unite(co_await ourFilesShownOn(screens[0]));
+            const QList<std::optional<QSet<QString>>> shown = co_await ourFilesShownOn(screens.mid(0, 1));
+            keep.unite(shown.value(0).value_or(QSet<QString>()));
         } else {
             co_await noteSetting(originals, screens);
-            std::optional<Screen> on;
-            if (onePicture)
-                on = screens[0];
-            co_await show(on, folder() + u'/' + name);
-            keep.insert(name);
+            const QList<ScreenFile> file{{screens[0], QUrl::fromLocalFile(folder() + u'/' + name)}};
+            keep.unite(co_await show(file, !onePicture));
         }
     } else {
-        // All screens' files at once; they are set in order once all are written.
+        // All screens' files at once, then all shown in one go.
         QStringList names;
         QList<QFuture<JpegWrite>> writing;
         for (qsizetype i = 0; i < screens.size(); ++i) {
@@ -515,29 +541,45 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
             const JpegWrite outcome = co_await file;
             outcomes.append(outcome);
         }
-        // The files written for screens that are not reached are not left behind.
-        QStringList unshown;
+        if (superseded())
+            co_return false;
+        // A file that could not be written stops the set there: the screens before it are set,
+        // the others keep their pictures, and the files written for them go.
+        qsizetype reached = screens.size();
         for (qsizetype i = 0; i < screens.size(); ++i) {
-            if (outcomes[i] == JpegWrite::Written)
-                unshown.append(folder() + u'/' + names[i]);
+            if (outcomes[i] == JpegWrite::NotWritten) {
+                reached = i;
+                break;
+            }
+        }
+        QStringList unshown;
+        QList<ScreenFile> files;
+        QList<Screen> unchanged; // nothing to write: the screen keeps its picture
+        for (qsizetype i = 0; i < screens.size(); ++i) {
+            const QString path = folder() + u'/' + names[i];
+            if (outcomes[i] != JpegWrite::Written)
+                unchanged.append(screens[i]);
+            else if (i < reached)
+                files.append({screens[i], QUrl::fromLocalFile(path)});
+            else
+                unshown.append(path);
         }
         std::exception_ptr failure;
-        for (qsizetype i = 0; i < screens.size() && !failure; ++i) {
-            if (superseded())
-                co_return false;
-            const QString path = folder() + u'/' + names[i];
-            unshown.removeOne(path);
-            try {
-                if (!written(outcomes[i])) {
-                    keep.unite(co_await ourFilesShownOn(screens[i]));
-                    continue;
-                }
-                keep.insert(names[i]);
-                co_await noteSetting(originals, screens.mid(i, 1));
-                co_await show(screens[i], path);
-            } catch (...) {
-                failure = std::current_exception();
+        try {
+            const QList<std::optional<QSet<QString>>> kept = co_await ourFilesShownOn(unchanged);
+            for (const std::optional<QSet<QString>> &names : kept)
+                keep.unite(names.value_or(QSet<QString>()));
+            if (!files.isEmpty()) {
+                QList<Screen> set;
+                for (const ScreenFile &file : std::as_const(files))
+                    set.append(file.screen);
+                co_await noteSetting(originals, set);
+                keep.unite(co_await show(files, false));
             }
+            if (reached < screens.size())
+                throw WallpaperFileError("The wallpaper file could not be written.");
+        } catch (...) {
+            failure = std::current_exception();
         }
         if (failure) {
             co_await removeFiles(unshown);

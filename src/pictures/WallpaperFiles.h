@@ -64,8 +64,9 @@ QCoro::Task<> rememberOriginalWallpapers(StoredRecord stored);
 // Whether any screen shows one of our files.
 QCoro::Task<bool> ourWallpaperShowing();
 // Stops any set still under way, then gives each part of a screen that still shows one of our
-// files the settings saved for it: the screen's own entry, else another screen's, else the
-// desktop's defaults. A desktop that cannot tell what it shows has the screens we set given back,
+// files the settings saved for it, all screens in one go: the screen's own entry, else another
+// screen's, else the desktop's defaults (a screen whose own settings the desktop refuses gets
+// the defaults too). A desktop that cannot tell what it shows has the screens we set given back,
 // and no others. The record is removed when no screen is left showing our file.
 QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored);
 
@@ -81,13 +82,15 @@ struct ScreenImage
 quint64 newSet();
 
 // Sets a new wallpaper: remembers the user's pictures in `originals`, writes images[i] (images[0] where there
-// are fewer) as screen i's JPEG file, all screens at once on worker threads, and then sets them,
-// screen by screen in order. A screen whose image cannot be encoded keeps its picture. A desktop
-// with one picture for all screens gets the largest image when all show the same picture, else
-// all of them composed into one spanned picture. The images are let go on the workers that wrote
-// them, and the files of earlier sets are deleted on a worker once every screen is set.
-// Throws WallpaperFileError or DesktopError at the first failure; screens set before stay set, and
-// the files no screen took are gone.
+// are fewer) as screen i's JPEG file, all screens at once on worker threads, and then hands all
+// the files to the desktop in one go. A screen whose image cannot be encoded keeps its picture. A
+// desktop with one picture for all screens gets the largest image when all show the same
+// picture, else all of them composed into one spanned picture. A desktop that tells what it shows
+// is read back: a file it does not show was not taken. The images are let go on the workers that
+// wrote them, and the files of earlier sets are deleted on a worker once every screen is set.
+// Throws WallpaperFileError or DesktopError when a file cannot be written (the screens before it
+// are set, the others keep their pictures) or the desktop does not take them; the files no
+// screen took are gone.
 // Returns false when the set is superseded, before or while it runs: it then stops where it is.
 QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images,
                                   StoredRecord originals);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QtConcurrentRun>
 
 #include <cstdio>
 
@@ -97,6 +98,13 @@ void IniSettingsStore::remove(const QString &key)
     change(key, std::nullopt);
 }
 
+QFuture<void> IniSettingsStore::saved()
+{
+    save();
+    // The writer saves in order: once the latest is done, so are those before it.
+    return m_lastSave;
+}
+
 void IniSettingsStore::flush()
 {
     save();
@@ -122,5 +130,5 @@ void IniSettingsStore::save()
     m_saveQueued = false;
     if (m_changes.isEmpty())
         return;
-    m_writer.start([path = m_path, changes = std::exchange(m_changes, {})] { write(path, changes); });
+    m_lastSave = QtConcurrent::run(&m_writer, [path = m_path, changes = std::exchange(m_changes, {})] { write(path, changes); });
 }

@@ -26,6 +26,7 @@ public:
     void setValue(const QString &key, const QVariant &value) override;
     void remove(const QString &key) override;
 
+    QFuture<void> saved() override;
     // Hands what changed to the file and waits until the file holds it.
     void flush();
 
@@ -47,6 +48,8 @@ private:
     bool m_quitting = false;
     // One thread, so that the saves reach the file in order.
     QThreadPool m_writer;
+    // The latest save handed to it.
+    QFuture<void> m_lastSave = QtFuture::makeReadyFuture();
     // The receiver of the queued save and of the application's quit.
     QObject m_context;
 };

@@ -7,6 +7,16 @@
 
 namespace Programs {
 
+namespace {
+
+StandIn &standIn()
+{
+    static StandIn answer;
+    return answer;
+}
+
+} // namespace
+
 QCoro::Task<ProgramResult> run(QString program, QStringList arguments, std::chrono::milliseconds timeout)
 {
     co_return co_await run(std::move(program), std::move(arguments), {}, timeout);
@@ -15,6 +25,8 @@ QCoro::Task<ProgramResult> run(QString program, QStringList arguments, std::chro
 QCoro::Task<ProgramResult> run(QString program, QStringList arguments, QHash<QString, QString> environment,
                                std::chrono::milliseconds timeout)
 {
+    if (standIn())
+        co_return standIn()(program, arguments);
     ProgramResult result;
     QProcess process;
     if (!environment.isEmpty()) {
@@ -54,6 +66,11 @@ QCoro::Task<ProgramResult> run(QString program, QStringList arguments, QHash<QSt
 bool available(const QString &program)
 {
     return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+void setStandIn(StandIn answer)
+{
+    standIn() = std::move(answer);
 }
 
 } // namespace Programs

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 struct ProgramResult
 {
@@ -31,5 +32,10 @@ QCoro::Task<ProgramResult> run(QString program, QStringList arguments, QHash<QSt
 
 // Whether the program is on the PATH.
 bool available(const QString &program);
+
+// Answers every run in place of the programs, for trying the readers of their output on made-up
+// output; an empty one gives the programs back.
+using StandIn = std::function<ProgramResult(const QString &program, const QStringList &arguments)>;
+void setStandIn(StandIn standIn);
 
 } // namespace Programs

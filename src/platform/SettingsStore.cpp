@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+QFuture<void> SettingsStore::saved()
+{
+    return QtFuture::makeReadyFuture();
+}
+
 bool SettingsStore::contains(const QString &key) const
 {
     return value(key).isValid();

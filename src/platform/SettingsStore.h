@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <QVariant>
 
@@ -14,6 +15,9 @@ public:
     virtual QVariant value(const QString &key) const = 0;
     virtual void setValue(const QString &key, const QVariant &value) = 0;
     virtual void remove(const QString &key) = 0;
+    // Finishes once what was written so far is in the store's file; at once for a store that
+    // keeps no file.
+    virtual QFuture<void> saved();
 
     bool contains(const QString &key) const;
     bool boolValue(const QString &key, bool defaultValue) const;

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPromise>
 
 #include <algorithm>
 #include <cstring>
@@ -195,6 +196,27 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(WallpaperFiles::folder() + u'/' + WallpaperFiles::fileName(8, m_fakes.clock->now().toSecsSinceEpoch(), 2)));
     }
 
+    // The desktop answers that it took the picture, but its screen shows what it showed: read
+    // back, that is a failure, and the file it did not take goes.
+    void aSetTheDesktopDidNotTakeIsNoSuccess()
+    {
+        showUserPictures();
+        desktop().ignoreSetsOn.insert(QStringLiteral("HDMI-1"));
+        QVERIFY_THROWS_EXCEPTION(DesktopError, set(7));
+        const QString stamp = stampOfNow();
+        QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), userPicture(QStringLiteral("HDMI-1.jpg")));
+        QCOMPARE(desktop().shown(QStringLiteral("DP-1")), QUrl::fromLocalFile(WallpaperFiles::folder() + QStringLiteral("/pelmora-7-%1-0.jpg").arg(stamp)));
+        QCOMPARE(folderEntries(), (QStringList{QStringLiteral("pelmora-7-%1-0.jpg").arg(stamp), QStringLiteral("pelmora-7-%1-2.jpg").arg(stamp)}));
+
+        // One picture for all screens, not taken.
+        desktop().perScreenPictures = false;
+        desktop().ignoreSetsOn = {QStringLiteral("DP-1")};
+        desktop().show(QStringLiteral("*"), userPicture(QStringLiteral("all.jpg")));
+        m_fakes.clock->advance(60s);
+        QVERIFY_THROWS_EXCEPTION(DesktopError, set(8));
+        QCOMPARE(desktop().shown(QStringLiteral("DP-1")), userPicture(QStringLiteral("all.jpg")));
+    }
+
     void screenWithoutImageKeepsItsFile()
     {
         QVERIFY(set(7));
@@ -237,6 +259,38 @@ private Q_SLOTS:
         QVERIFY(!finish(WallpaperFiles::setScreenImages(slow, m_three, images(10, {Qt::red}), originals())));
         QCOMPARE(desktop().log, QStringList());
         QVERIFY(desktop().shown(QStringLiteral("DP-1"))->fileName().startsWith(QStringLiteral("pelmora-9-")));
+    }
+
+    // The record of the user's own pictures is in the settings file before the desktop is asked,
+    // so that a kill right after the set still finds it: read before the set, or, where the
+    // desktop cannot tell what it shows, noted as the screens are set.
+    void theRecordIsSavedBeforeTheDesktopIsAsked_data()
+    {
+        QTest::addColumn<bool>("readsBack");
+        QTest::newRow("read before") << true;
+        QTest::newRow("noted when set") << false;
+    }
+
+    void theRecordIsSavedBeforeTheDesktopIsAsked()
+    {
+        QFETCH(bool, readsBack);
+        desktop().canRead = readsBack;
+        showUserPictures();
+        QPromise<void> saving;
+        StoredRecord record = originals();
+        int saves = 0;
+        record.saved = [&] {
+            ++saves;
+            return saving.future();
+        };
+        auto setting = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(7, {Qt::red}), record);
+        QTRY_COMPARE(saves, 1);
+        QVERIFY(m_fakes.settings->contains(recordKey));
+        QCOMPARE(desktop().log, QStringList());
+        saving.start();
+        saving.finish();
+        QVERIFY(finish(std::move(setting)));
+        QCOMPARE(desktop().log.filter(QStringLiteral("set ")).size(), 3);
     }
 
     void desktopWithOnePictureForAllScreens()

@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 #include "model/StoredSettings.h"
 #include "pictures/WallpaperFiles.h"
+#include "platform/BackgroundSettings.h"
+#include "platform/desktops/DesktopSession.h"
 #include "platform/desktops/GSettingsDesktopPictures.h"
 #include "platform/desktops/PlasmaDesktopPictures.h"
 #include "platform/Platform.h"
@@ -19,9 +21,16 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 using Desktop = DesktopPictures::Desktop;
 
 Q_DECLARE_METATYPE(DesktopPictures::Desktop)
@@ -209,29 +218,108 @@ private Q_SLOTS:
         QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/glib-2.0/settings/keyfile"));
     }
 
+    // Only this session's own facts count, in their order.
     void desktopChoice_data()
     {
         QTest::addColumn<QString>("current");
-        QTest::addColumn<QStringList>("running");
+        QTest::addColumn<QString>("sessionName"); // XDG_SESSION_DESKTOP, or DESKTOP_SESSION after a "|"
+        QTest::addColumn<QStringList>("bus");
+        QTest::addColumn<QString>("windowManager");
+        QTest::addColumn<QString>("swaySocket");
         QTest::addColumn<Desktop>("expected");
-        QTest::newRow("Ubuntu") << "ubuntu:GNOME" << QStringList() << Desktop::Gnome;
-        QTest::newRow("Budgie") << "Budgie:GNOME" << QStringList() << Desktop::Gnome;
-        QTest::newRow("Cinnamon") << "X-Cinnamon" << QStringList() << Desktop::Cinnamon;
-        QTest::newRow("MATE") << "MATE" << QStringList() << Desktop::Mate;
-        QTest::newRow("Plasma") << "KDE" << QStringList() << Desktop::Plasma;
-        QTest::newRow("XFCE") << "XFCE" << QStringList() << Desktop::Xfce;
-        QTest::newRow("sway") << "sway" << QStringList() << Desktop::Sway;
-        QTest::newRow("unset, plasmashell running") << "" << QStringList{"bash", "plasmashell"} << Desktop::Plasma;
-        QTest::newRow("unknown, xfdesktop running") << "Hyprland" << QStringList{"xfdesktop"} << Desktop::Xfce;
-        QTest::newRow("nothing known") << "i3" << QStringList{"i3", "bash"} << Desktop::X11;
+        const QStringList none;
+        QTest::newRow("Ubuntu") << "ubuntu:GNOME" << "" << none << "" << "" << Desktop::Gnome;
+        QTest::newRow("Budgie") << "Budgie:GNOME" << "" << none << "" << "" << Desktop::Gnome;
+        QTest::newRow("Cinnamon") << "X-Cinnamon" << "" << none << "" << "" << Desktop::Cinnamon;
+        QTest::newRow("MATE") << "MATE" << "" << none << "" << "" << Desktop::Mate;
+        QTest::newRow("Plasma") << "KDE" << "" << none << "" << "" << Desktop::Plasma;
+        QTest::newRow("XFCE") << "XFCE" << "" << none << "" << "" << Desktop::Xfce;
+        QTest::newRow("sway") << "sway" << "" << none << "" << "" << Desktop::Sway;
+        QTest::newRow("first known entry wins") << "Unity:KDE:GNOME" << "" << none << "" << "" << Desktop::Plasma;
+        QTest::newRow("the variable over the bus") << "XFCE" << "" << QStringList{"org.kde.plasmashell"} << "" << "" << Desktop::Xfce;
+        QTest::newRow("session name") << "" << "plasmax11" << none << "" << "" << Desktop::Plasma;
+        QTest::newRow("session file") << "" << "|/usr/share/xsessions/xfce.desktop" << none << "" << "" << Desktop::Xfce;
+        QTest::newRow("session name over the bus") << "openbox" << "gnome-xorg" << QStringList{"org.kde.plasmashell"} << "" << ""
+                                                   << Desktop::Gnome;
+        QTest::newRow("Plasma's shell on the bus") << "" << "openbox" << QStringList{"org.freedesktop.DBus", ":1.7", "org.kde.plasmashell"}
+                                                   << "KWin" << "" << Desktop::Plasma;
+        QTest::newRow("xfdesktop on the bus") << "" << "" << QStringList{"org.xfce.Xfconf", "org.xfce.xfdesktop"} << "Xfwm4" << ""
+                                              << Desktop::Xfce;
+        // Any XFCE program starts xfconfd; only xfdesktop draws pictures.
+        QTest::newRow("xfconfd alone") << "" << "" << QStringList{"org.xfce.Xfconf"} << "Openbox" << "" << Desktop::X11;
+        QTest::newRow("KWin without its shell") << "" << "" << none << "KWin" << "" << Desktop::X11;
+        QTest::newRow("Marco") << "" << "" << none << "Metacity (Marco)" << "" << Desktop::Mate;
+        QTest::newRow("Muffin") << "" << "" << none << "Mutter (Muffin)" << "" << Desktop::Cinnamon;
+        QTest::newRow("GNOME Shell") << "" << "" << none << "GNOME Shell" << "" << Desktop::Gnome;
+        QTest::newRow("sway's socket") << "" << "" << none << "wlroots wm" << "/run/user/1000/sway-ipc.1000.42.sock" << Desktop::Sway;
+        QTest::newRow("nothing known") << "i3" << "i3" << QStringList{"org.freedesktop.Notifications"} << "i3" << "" << Desktop::X11;
     }
 
     void desktopChoice()
     {
         QFETCH(QString, current);
-        QFETCH(QStringList, running);
+        QFETCH(QString, sessionName);
+        QFETCH(QStringList, bus);
+        QFETCH(QString, windowManager);
+        QFETCH(QString, swaySocket);
         QFETCH(Desktop, expected);
-        QCOMPARE(DesktopPictures::desktopFor(current, running), expected);
+        DesktopSession session;
+        session.currentDesktop = current;
+        session.sessionDesktop = sessionName.section(u'|', 0, 0);
+        session.desktopSession = sessionName.section(u'|', 1, 1);
+        session.busNames = bus;
+        session.windowManager = windowManager;
+        session.swaySocket = swaySocket;
+        QCOMPARE(DesktopPictures::desktopFor(session), expected);
+    }
+
+    // sway is found through the Wayland socket of this session: its compositor, a process named
+    // sway, makes its command socket beside it; a compositor of another name is no sway.
+    void swayFoundThroughTheWaylandSocket_data()
+    {
+        QTest::addColumn<QString>("compositor");
+        QTest::newRow("sway") << "sway";
+        QTest::newRow("another compositor") << "weston";
+    }
+
+    void swayFoundThroughTheWaylandSocket()
+    {
+        QFETCH(QString, compositor);
+        // The interpreter itself, not a launcher that looks programs up by the name it was called by.
+        const QString python = QFileInfo(QStringLiteral("/usr/bin/python3")).canonicalFilePath();
+        if (python.isEmpty())
+            QSKIP("python3 stands in for the compositor");
+        QTemporaryDir runtime;
+        const QString program = runtime.filePath(compositor);
+        // The kernel names the process after the link it was started through.
+        QVERIFY(QFile::link(python, program));
+        // Listens on the Wayland socket and makes sway's command socket, named after its process.
+        const QString listen = QStringLiteral(
+            "import os, socket, sys, time\n"
+            "d = sys.argv[1]\n"
+            "w = socket.socket(socket.AF_UNIX); w.bind(d + '/wayland-test'); w.listen(4)\n"
+            "i = socket.socket(socket.AF_UNIX); i.bind('%s/sway-ipc.%d.%d.sock' % (d, os.getuid(), os.getpid()))\n"
+            "open(d + '/ready', 'w').close()\n"
+            "time.sleep(60)\n");
+        QProcess standIn;
+        standIn.start(program, {QStringLiteral("-c"), listen, runtime.path()});
+        const auto stop = qScopeGuard([&standIn] { standIn.kill(); standIn.waitForFinished(); });
+        QTRY_VERIFY2(QFile::exists(runtime.filePath(QStringLiteral("ready"))), standIn.readAllStandardError().constData());
+
+        const QByteArray savedSocket = qgetenv("SWAYSOCK");
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("SWAYSOCK");
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        qputenv("WAYLAND_DISPLAY", "wayland-test");
+        const DesktopSession session = DesktopSession::ofThisProcess();
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qunsetenv("WAYLAND_DISPLAY");
+        if (!savedSocket.isEmpty())
+            qputenv("SWAYSOCK", savedSocket);
+        const QString expected = compositor == u"sway"
+            ? runtime.filePath(QStringLiteral("sway-ipc.%1.%2.sock").arg(::getuid()).arg(standIn.processId()))
+            : QString();
+        QCOMPARE(session.swaySocket, expected);
     }
 
     void programsGetTheirArgumentsAsGiven()
@@ -427,6 +515,17 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DesktopError, finish(desktop.setPicture(m_left, QUrl::fromLocalFile(QStringLiteral("/tmp/x.jpg")))));
         QVERIFY_THROWS_EXCEPTION(DesktopError, finish(desktop.state(m_left)));
 
+        // Several screens: one script, a desktop each.
+        shell.fail = false;
+        finish(desktop.setPictures({{m_left, QUrl::fromLocalFile(QStringLiteral("/tmp/l.jpg"))}, {m_right, QUrl::fromLocalFile(QStringLiteral("/tmp/r.jpg"))}}));
+        QCOMPARE(shell.scripts.size(), 8);
+        QVERIFY(shell.scripts.last().contains(QStringLiteral("var d = desktopForScreen(ids[0]);\nd.wallpaperPlugin = \"org.kde.image\";")));
+        QVERIFY(shell.scripts.last().contains(QStringLiteral("d.writeConfig(\"Image\", \"file:///tmp/r.jpg\");")));
+        QCOMPARE(shell.scripts.last().count(QStringLiteral("desktopForScreen")), 2);
+        finish(desktop.restoreScreens({{m_left, {{QStringLiteral("wallpaper"), QJsonObject()}}}, {m_right, {{QStringLiteral("wallpaper"), QJsonObject()}}}}));
+        QCOMPARE(shell.scripts.size(), 9);
+        QCOMPARE(shell.scripts.last().count(QStringLiteral("desktopForScreen")), 2);
+
         bus.unregisterService(QStringLiteral("org.kde.plasmashell"));
         QVERIFY_THROWS_EXCEPTION(DesktopError, finish(desktop.setPicture(m_left, QUrl::fromLocalFile(QStringLiteral("/tmp/x.jpg")))));
     }
@@ -458,12 +557,165 @@ private Q_SLOTS:
                                     {"-t", "get_config"},
                                     {"output", "DP-4", "bg", "/usr/share/backgrounds/sway/blue.png fill"},
                                 }));
+        // Both outputs in one message.
+        QFile::remove(record);
+        const QUrl other = file(QStringLiteral("other.jpg"));
+        finish(desktop.setPictures({{m_right, mine}, {m_left, other}}));
+        finish(desktop.restoreScreens({{m_right, output}, {m_left, output}}));
+        QCOMPARE(calls(record), (QList<QStringList>{
+                                    {"-t", "get_outputs"},
+                                    {"output", "DP-3", "bg", u'"' + mine.toLocalFile() + u'"', "fill", ";", "output", "DP-4", "bg", u'"' + other.toLocalFile() + u'"', "fill"},
+                                    {"-t", "get_outputs"},
+                                    {"-t", "get_config"},
+                                    {"output", "DP-3", "bg", "\"/home/user/my pics/x.png\" center", ";", "output", "DP-4", "bg", "/usr/share/backgrounds/sway/blue.png fill"},
+                                }));
         // An output of the same name wins; without a match by count, the screen's own name.
         const QList<Screen> screens{m_right, m_left};
         QCOMPARE(SwayDesktopPictures::outputName(m_right, screens, R"([{"name":"DP-1","active":true,"rect":{"x":0,"y":0,"width":10,"height":10}},{"name":"X","active":true,"rect":{"x":10,"y":0,"width":10,"height":10}}])"),
                  QStringLiteral("DP-1"));
         QCOMPARE(SwayDesktopPictures::outputName(m_right, screens, "[]"), QStringLiteral("DP-1"));
-        QCOMPARE(SwayDesktopPictures::configuredBackground(QStringLiteral("output HDMI-1 mode 1920x1080\n"), QStringLiteral("HDMI-1")), std::nullopt);
+        // A rectangle past the end of the coordinates, or an empty one, is no output's.
+        for (const char *rect : {R"({"x":2147483647,"y":0,"width":2,"height":10})", R"({"x":-2147483648,"y":-2147483648,"width":0,"height":0})"}) {
+            const QByteArray outputs = QByteArray(R"([{"name":"A","active":true,"rect":)") + rect
+                + R"(},{"name":"B","active":true,"rect":{"x":0,"y":0,"width":10,"height":10}}])";
+            QCOMPARE(SwayDesktopPictures::outputName(m_right, screens, outputs), QStringLiteral("DP-1"));
+        }
+    }
+
+    // A real sway, headless with two outputs, whose configuration gives one a picture by a path
+    // with a space after other options and the other a colour: after a set of ours, turning off
+    // gives both back as the configuration has them (swaybg is started with what sway holds).
+    void swayGivesBackItsConfiguredBackgrounds()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("sway")).isEmpty() || QStandardPaths::findExecutable(QStringLiteral("swaybg")).isEmpty())
+            QSKIP("sway and swaybg are not installed");
+        // sway refuses to run as root: there it runs as nobody, and root reaches its socket all the same.
+        QStringList command;
+        if (::getuid() == 0) {
+            if (QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
+                QSKIP("sway does not run as root, and runuser is missing");
+            command << QStringLiteral("runuser") << QStringLiteral("-u") << QStringLiteral("nobody") << QStringLiteral("--");
+        }
+        QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/sway-XXXXXX"));
+        const QString picture = runtime.filePath(QStringLiteral("my pictures/sea.png"));
+        QDir().mkpath(QFileInfo(picture).path());
+        QVERIFY(solid().save(picture));
+        QFile config(runtime.filePath(QStringLiteral("config")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral("output HEADLESS-1 resolution 1280x720 position 0 0 bg \"%1\" fill\n"
+                                    "output HEADLESS-2 bg #0080ff solid_color\n").arg(picture).toUtf8());
+        config.close();
+        if (::getuid() == 0)
+            QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("nobody"), runtime.path()}), 0);
+        command << QStringLiteral("env") << u"XDG_RUNTIME_DIR="_s + runtime.path() << QStringLiteral("WLR_BACKENDS=headless")
+                << QStringLiteral("WLR_HEADLESS_OUTPUTS=2") << QStringLiteral("WLR_LIBINPUT_NO_DEVICES=1") << QStringLiteral("WLR_RENDERER=pixman")
+                << QStringLiteral("sway") << QStringLiteral("-c") << config.fileName();
+        QProcess sway;
+        sway.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sway.start(command.takeFirst(), command);
+        const auto stop = qScopeGuard([&sway] {
+            sway.terminate();
+            if (!sway.waitForFinished(5000))
+                sway.kill();
+            sway.waitForFinished();
+        });
+        const auto socket = [&runtime] {
+            return QDir(runtime.path()).entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System).value(0);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!socket().isEmpty(), 10000);
+        // What sway last started swaybg with.
+        const auto swaybg = [] {
+            QProcess ps;
+            ps.start(QStringLiteral("ps"), {QStringLiteral("-o"), QStringLiteral("args="), QStringLiteral("-C"), QStringLiteral("swaybg")});
+            ps.waitForFinished();
+            return QString::fromUtf8(ps.readAllStandardOutput()).trimmed();
+        };
+        const QString configured = u"swaybg -o HEADLESS-1 -i "_s + picture + u" -m fill -o HEADLESS-2 -c #0080ff"_s;
+        QTRY_COMPARE_WITH_TIMEOUT(swaybg(), configured, 20000);
+
+        // sway's outputs by place: HEADLESS-1 on the left, HEADLESS-2 on the right.
+        SwayDesktopPictures desktop(runtime.filePath(socket()));
+        const QUrl left = QUrl::fromLocalFile(runtime.filePath(QStringLiteral("left one.png")));
+        const QUrl right = QUrl::fromLocalFile(runtime.filePath(QStringLiteral("right.png")));
+        QVERIFY(solid().save(left.toLocalFile()) && solid().save(right.toLocalFile()));
+        finish(desktop.setPictures({{m_left, left}, {m_right, right}}));
+        QTRY_COMPARE_WITH_TIMEOUT(swaybg(), u"swaybg -o HEADLESS-1 -i "_s + left.toLocalFile() + u" -m fill -o HEADLESS-2 -i "_s + right.toLocalFile() + u" -m fill"_s, 20000);
+        const QMap<QString, QJsonObject> output{{QStringLiteral("output"), QJsonObject()}};
+        finish(desktop.restoreScreens({{m_left, output}, {m_right, output}}));
+        QTRY_COMPARE_WITH_TIMEOUT(swaybg(), configured, 20000);
+    }
+
+    void swayConfiguredBackgrounds_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("expected"); // empty: none
+        QTest::newRow("none") << "output HDMI-1 mode 1920x1080\n" << "";
+        QTest::newRow("right after the name") << "output HDMI-1 bg /a.png fill\n" << "/a.png fill";
+        QTest::newRow("after other options, quoted with spaces")
+            << "output HDMI-1 resolution 1920x1080 position 0,0 bg \"/home/u/my pics/a.png\" fill\n" << "\"/home/u/my pics/a.png\" fill";
+        QTest::newRow("a colour") << "output HDMI-1 bg #0080ff solid_color\n" << "#0080ff solid_color";
+        QTest::newRow("a fallback colour, then more options") << "output HDMI-1 background /a.png fit #102030 scale 2\n" << "/a.png fit #102030";
+        QTest::newRow("block") << "output HDMI-1 {\n    mode 1920x1080\n    bg '/b c.png' center\n}\noutput DP-2 bg /d.png fill\n" << "'/b c.png' center";
+        QTest::newRow("the output's own over all") << "output HDMI-1 bg /own.png fill\noutput * bg /all.png fill\n" << "/own.png fill";
+        QTest::newRow("all outputs") << "output * bg /all.png fill\noutput DP-2 bg /d.png fill\n" << "/all.png fill";
+        QTest::newRow("last wins") << "output HDMI-1 bg /first.png fill\noutput \"HDMI-1\" bg /last.png fill\n" << "/last.png fill";
+        QTest::newRow("a comment") << "# output HDMI-1 bg /no.png fill\n" << "";
+        QTest::newRow("another command after it") << "output HDMI-1 bg /a.png fill; exec x\n" << "";
+    }
+
+    void swayConfiguredBackgrounds()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, expected);
+        QCOMPARE(SwayDesktopPictures::configuredBackground(config, QStringLiteral("HDMI-1")),
+                 expected.isEmpty() ? std::nullopt : std::optional(expected));
+    }
+
+    // The desktop's own settings: a program where the desktop has one, the shell's dialog on
+    // Plasma (Plasma 5 has no settings module for the wallpaper), nothing elsewhere.
+    void backgroundSettingsCommand_data()
+    {
+        QTest::addColumn<Desktop>("desktop");
+        QTest::addColumn<QStringList>("command"); // empty: none
+        QTest::newRow("GNOME") << Desktop::Gnome << QStringList{"gnome-control-center", "background"};
+        QTest::newRow("Cinnamon") << Desktop::Cinnamon << QStringList{"cinnamon-settings", "backgrounds"};
+        QTest::newRow("MATE") << Desktop::Mate << QStringList{"mate-appearance-properties", "--show-page=background"};
+        QTest::newRow("XFCE") << Desktop::Xfce << QStringList{"xfdesktop-settings"};
+        QTest::newRow("sway") << Desktop::Sway << QStringList();
+        QTest::newRow("plain X11") << Desktop::X11 << QStringList();
+    }
+
+    void backgroundSettingsCommand()
+    {
+        QFETCH(Desktop, desktop);
+        QFETCH(QStringList, command);
+        const std::optional<BackgroundSettings::Command> chosen = BackgroundSettings::commandFor(desktop);
+        QCOMPARE(chosen.has_value(), !command.isEmpty());
+        if (chosen)
+            QCOMPARE(QStringList{chosen->program} + chosen->arguments, command);
+    }
+
+    // On Plasma the shell opens its desktop dialog when it runs; without it there is nothing to open.
+    void backgroundSettingsOnPlasma()
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("plasma-settings-stand-in"));
+        if (!bus.isConnected())
+            QSKIP("no session bus");
+        const QByteArray saved = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+        const auto restore = qScopeGuard([&saved] { qputenv("XDG_CURRENT_DESKTOP", saved); });
+        QVERIFY(!BackgroundSettings::forThisSession());
+
+        PlasmaStandIn shell;
+        QVERIFY(bus.registerObject(QStringLiteral("/PlasmaShell"), &shell, QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService(QStringLiteral("org.kde.plasmashell")));
+        const auto unregister = qScopeGuard([&bus] { bus.unregisterService(QStringLiteral("org.kde.plasmashell")); });
+        const std::optional<BackgroundSettings::Command> command = BackgroundSettings::forThisSession();
+        QVERIFY(command);
+        QVERIFY(command->program.isEmpty());
+        BackgroundSettings::open(*command);
+        QTRY_COMPARE(shell.scripts.size(), 1);
+        QVERIFY(shell.scripts.last().contains(QStringLiteral("showConfigurationInterface()")));
     }
 
     void fehbgAndMonitorLists()

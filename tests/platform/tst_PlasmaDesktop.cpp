@@ -1,8 +1,10 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
 #include "X11Test.h"
+#include "X11Probe.h"
 #include "model/StoredSettings.h"
 #include "pictures/WallpaperFiles.h"
+#include "platform/BackgroundSettings.h"
 #include "platform/Platform.h"
 #include "platform/QtScreens.h"
 #include "platform/desktops/PlasmaDesktopPictures.h"
@@ -158,6 +160,25 @@ private Q_SLOTS:
         finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QTRY_VERIFY_WITH_TIMEOUT(shows(m_left, Qt::red), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(shows(m_top, Qt::red), 10000);
+    }
+
+    // "Open desktop wallpaper settings": Plasma 5 has no settings module for the wallpaper; the
+    // shell opens the desktop's own settings dialog, whose first page it is. Last: the dialog
+    // stays open over the desktop.
+    void theDesktopsSettingsOpen()
+    {
+        const std::optional<BackgroundSettings::Command> command = BackgroundSettings::forThisSession();
+        QVERIFY(command);
+        BackgroundSettings::open(*command);
+        X11Probe probe;
+        const auto dialogShown = [&probe] {
+            const QList<xcb_window_t> windows = probe.descendants(probe.root());
+            return std::any_of(windows.cbegin(), windows.cend(), [&probe](xcb_window_t window) {
+                return probe.windowClass(window).startsWith("plasmashell") && probe.title(window).endsWith("Settings — Plasma")
+                    && probe.viewable(window);
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(dialogShown(), 20000);
     }
 };
 

@@ -114,6 +114,20 @@ private Q_SLOTS:
         QCOMPARE(replacements.of("Pelmora.conf"), 1);
     }
 
+    // What must survive a kill right after it is written: once saved() finishes the file holds
+    // it, with no turn of the event loop in between.
+    void savedFinishesOnceTheFileHoldsTheWrites()
+    {
+        IniSettingsStore store(m_path);
+        store.setValue(QStringLiteral("perDisplay"), true);
+        store.saved().waitForFinished();
+        QCOMPARE(contents(m_path), QByteArray("[General]\nperDisplay=true\n"));
+        store.setValue(QStringLiteral("perDisplay"), false);
+        store.setValue(QStringLiteral("paintingOffset"), 3);
+        store.saved().waitForFinished();
+        QCOMPARE(contents(m_path), QByteArray("[General]\npaintingOffset=3\nperDisplay=false\n"));
+    }
+
     // Whatever ends the application, Quit or a signal, what was written last is in the file.
     void quittingSavesWhatIsLeft_data()
     {

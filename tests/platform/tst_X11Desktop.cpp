@@ -1,17 +1,21 @@
 #include "MemorySettingsStore.h"
 #include "TestSupport.h"
 #include "X11Test.h"
+#include "X11Probe.h"
 #include "model/StoredSettings.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Platform.h"
 #include "platform/Programs.h"
 #include "platform/QtScreens.h"
+#include "platform/desktops/DesktopSession.h"
 #include "platform/desktops/X11DesktopPictures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -184,6 +188,120 @@ private Q_SLOTS:
         QCOMPARE(shownOn(QStringLiteral("LEFT")), QColor(Qt::green));
         QCOMPARE(shownOn(QStringLiteral("RIGHT")), QColor(Qt::green));
         QVERIFY(fehbg().contains(own.toLocalFile().toUtf8()));
+    }
+
+    // Another session's desktop programs run on the machine (named as theirs, as another user's
+    // would be); this session names no desktop and runs openbox: feh it is.
+    void onlyThisSessionChoosesTheDesktop()
+    {
+        QList<QProcess *> others;
+        const auto stop = qScopeGuard([&others] {
+            for (QProcess *other : std::as_const(others)) {
+                other->kill();
+                other->waitForFinished();
+                delete other;
+            }
+        });
+        for (const QString &name : {QStringLiteral("sway"), QStringLiteral("xfdesktop"), QStringLiteral("plasmashell")}) {
+            const QString program = m_files.filePath(name);
+            QVERIFY(QFile::link(QStringLiteral("/bin/sleep"), program));
+            others.append(new QProcess);
+            others.last()->start(program, {QStringLiteral("60")});
+            QVERIFY(others.last()->waitForStarted());
+        }
+        QMap<QByteArray, QByteArray> saved;
+        for (const char *name : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "SWAYSOCK", "WAYLAND_DISPLAY"}) {
+            saved.insert(name, qgetenv(name));
+            qunsetenv(name);
+        }
+        const auto restore = qScopeGuard([&saved] {
+            for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+                if (!it.value().isEmpty())
+                    qputenv(it.key().constData(), it.value());
+            }
+        });
+        QCOMPARE(DesktopSession::ofThisProcess().windowManager, QStringLiteral("Openbox"));
+        const std::unique_ptr<DesktopPictures> chosen = DesktopPictures::forThisSession();
+        QVERIFY(dynamic_cast<X11DesktopPictures *>(chosen.get()));
+        QVERIFY(chosen->readsBack()); // feh, which is installed
+    }
+
+    // No ~/.fehbg and no picture on the root before our first set, only the plain colour the user
+    // gave it: turning off brings that colour back and leaves no picture of ours on the root.
+    void withoutFehbgTheRootGetsItsColourBack()
+    {
+        X11Probe probe;
+        QVERIFY(probe.connected());
+        probe.removeRootProperty("_XROOTPMAP_ID");
+        probe.removeRootProperty("ESETROOT_PMAP_ID");
+        QVERIFY(finish(Programs::run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#336699")})).succeeded());
+        QCOMPARE(shownOn(QStringLiteral("LEFT")), QColor(0x33, 0x66, 0x99));
+
+        QVERIFY(setOurs(7, Qt::blue));
+        QVERIFY(shownOn(QStringLiteral("LEFT")).blue() > 240);
+        QVERIFY(probe.rootValue("_XROOTPMAP_ID"));
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(shownOn(QStringLiteral("LEFT")), QColor(0x33, 0x66, 0x99));
+        QCOMPARE(shownOn(QStringLiteral("RIGHT")), QColor(0x33, 0x66, 0x99));
+        QCOMPARE(probe.rootValue("_XROOTPMAP_ID"), std::nullopt);
+        QCOMPARE(probe.rootValue("ESETROOT_PMAP_ID"), std::nullopt);
+        QVERIFY(fehbg().isEmpty());
+        QVERIFY(!m_fakes.settings->contains(QStringLiteral("originalWallpapers")));
+    }
+
+    // A picture per monitor of the user's; our files are gone by the time we turn off. Both
+    // monitors get theirs back from the user's own command line, in one run of feh.
+    void twoMonitorsComeBackWhateverIsLeftOfOurs()
+    {
+        const QUrl left = picture(QStringLiteral("left.png"), Qt::green);
+        const QUrl right = picture(QStringLiteral("right.png"), Qt::yellow);
+        userRunsFeh({QStringLiteral("--bg-fill"), left.toLocalFile(), right.toLocalFile()});
+        const QByteArray before = fehbg();
+        QVERIFY(setOurs(7, Qt::blue));
+        QVERIFY(shownOn(QStringLiteral("RIGHT")).blue() > 240);
+        const QStringList ours = QDir(WallpaperFiles::folder()).entryList(QDir::Files);
+        QCOMPARE(ours.size(), 2);
+        for (const QString &name : ours)
+            QVERIFY(QFile::remove(WallpaperFiles::folder() + u'/' + name));
+
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(shownOn(QStringLiteral("LEFT")), QColor(Qt::green));
+        QCOMPARE(shownOn(QStringLiteral("RIGHT")), QColor(Qt::yellow));
+        QCOMPARE(fehbg(), before);
+    }
+
+    // feh redraws every monitor each time it runs: a set and a turn-off run it once each.
+    void fehRunsOncePerSet()
+    {
+        const QString bin = m_files.filePath(QStringLiteral("counting"));
+        QVERIFY(QDir().mkpath(bin));
+        const QString runs = m_files.filePath(QStringLiteral("feh runs"));
+        QFile wrapper(bin + QStringLiteral("/feh"));
+        QVERIFY(wrapper.open(QIODevice::WriteOnly));
+        wrapper.write(QStringLiteral("#!/bin/sh\necho run >> '%1'\nexec /usr/bin/feh \"$@\"\n").arg(runs).toUtf8());
+        wrapper.close();
+        wrapper.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8() + ':' + path);
+        const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+        const auto count = [&runs] {
+            QFile file(runs);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+        };
+
+        userRunsFeh({QStringLiteral("--bg-fill"), picture(QStringLiteral("mine.png"), Qt::green).toLocalFile()});
+        QFile::remove(runs);
+        QImage red(64, 36, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QImage blue = red;
+        blue.fill(Qt::blue);
+        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), Platform::screens().list(), {{7, red}, {8, blue}}, originals())));
+        QCOMPARE(count(), 1);
+        QVERIFY(shownOn(QStringLiteral("LEFT")).red() > 240);
+        QVERIFY(shownOn(QStringLiteral("RIGHT")).blue() > 240);
+        finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
+        QCOMPARE(count(), 2);
+        QCOMPARE(shownOn(QStringLiteral("RIGHT")), QColor(Qt::green));
     }
 
     void missingFileIsRefused()

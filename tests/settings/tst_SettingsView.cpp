@@ -8,7 +8,6 @@
 #include "model/DesktopLayer.h"
 #include "model/WeatherModel.h"
 #include "pictures/Gallery.h"
-#include "platform/BackgroundSettings.h"
 #include "settings/ArtistPicker.h"
 #include "settings/PhotographsSection.h"
 #include "settings/SettingsView.h"
@@ -947,33 +946,6 @@ private Q_SLOTS:
         QCOMPARE(parseClockZones(settings.ui.settings().value(Keys::worldClocks)).size(), 15'000);
         QCOMPARE(cities(settings), QStringList(50, u"Tokyo"_qs));
         QCOMPARE(more(), u"And 14950 more"_qs);
-    }
-
-    void backgroundSettingsCommand_data()
-    {
-        QTest::addColumn<QString>("desktop");
-        QTest::addColumn<QStringList>("command"); // empty: none
-        QTest::newRow("GNOME") << u"GNOME"_qs << QStringList{u"gnome-control-center"_qs, u"background"_qs};
-        QTest::newRow("Ubuntu") << u"ubuntu:GNOME"_qs << QStringList{u"gnome-control-center"_qs, u"background"_qs};
-        QTest::newRow("Cinnamon") << u"X-Cinnamon"_qs << QStringList{u"cinnamon-settings"_qs, u"backgrounds"_qs};
-        QTest::newRow("MATE") << u"MATE"_qs
-                              << QStringList{u"mate-appearance-properties"_qs, u"--show-page=background"_qs};
-        QTest::newRow("XFCE") << u"XFCE"_qs << QStringList{u"xfdesktop-settings"_qs};
-        QTest::newRow("Plasma") << u"KDE"_qs << QStringList{u"systemsettings"_qs, u"kcm_wallpaper"_qs};
-        QTest::newRow("first known wins") << u"Unity:KDE:GNOME"_qs << QStringList{u"systemsettings"_qs, u"kcm_wallpaper"_qs};
-        QTest::newRow("sway") << u"sway"_qs << QStringList();
-        QTest::newRow("unknown") << u"i3"_qs << QStringList();
-        QTest::newRow("unset") << QString() << QStringList();
-    }
-
-    void backgroundSettingsCommand()
-    {
-        QFETCH(QString, desktop);
-        QFETCH(QStringList, command);
-        const std::optional<BackgroundSettings::Command> chosen = BackgroundSettings::commandFor(desktop);
-        QCOMPARE(chosen.has_value(), !command.isEmpty());
-        if (chosen)
-            QCOMPARE(QStringList{chosen->program} + chosen->arguments, command);
     }
 
     // The button runs the desktop's program, when it is installed, with its arguments as they are;

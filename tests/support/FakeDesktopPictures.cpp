@@ -83,33 +83,39 @@ QCoro::Task<DesktopState> FakeDesktopPictures::state(Screen screen)
     co_return state;
 }
 
-QCoro::Task<> FakeDesktopPictures::setPicture(Screen screen, QUrl file)
+QCoro::Task<> FakeDesktopPictures::setPictures(QList<ScreenFile> files)
 {
     co_await QCoro::sleepFor(setDelay);
-    log.append(u"set %1 %2"_s.arg(screen.name, file.fileName()));
-    if (failSetsOn.contains(screen.name))
-        throw DesktopError("the fake desktop refuses this screen");
-    show(screen.name, file);
+    for (const ScreenFile &file : std::as_const(files)) {
+        log.append(u"set %1 %2"_s.arg(file.screen.name, file.file.fileName()));
+        if (failSetsOn.contains(file.screen.name))
+            throw DesktopError("the fake desktop refuses this screen");
+        if (!ignoreSetsOn.contains(file.screen.name))
+            show(file.screen.name, file.file);
+    }
 }
 
-QCoro::Task<> FakeDesktopPictures::restore(Screen screen, QMap<QString, QJsonObject> parts)
+QCoro::Task<> FakeDesktopPictures::restoreScreens(QList<ScreenParts> screens)
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!parts.contains(pictureKey))
-        co_return;
-    const QJsonValue picture = parts.value(pictureKey).value(pictureKey);
-    if (!picture.isString()) {
-        log.append(u"reset %1"_s.arg(screen.name));
-        if (failResetsOn.contains(screen.name))
+    for (const ScreenParts &screen : std::as_const(screens)) {
+        if (!screen.parts.contains(pictureKey))
+            continue;
+        const QString name = screen.screen.name;
+        const QJsonValue picture = screen.parts.value(pictureKey).value(pictureKey);
+        if (!picture.isString()) {
+            log.append(u"reset %1"_s.arg(name));
+            if (failResetsOn.contains(name))
+                throw DesktopError("the fake desktop refuses this screen");
+            show(name, defaultPicture());
+            continue;
+        }
+        const QUrl url(picture.toString(), QUrl::StrictMode);
+        log.append(u"restore %1 %2"_s.arg(name, url.fileName()));
+        if (failRestoresOn.contains(name) || !url.isValid())
             throw DesktopError("the fake desktop refuses this screen");
-        show(screen.name, defaultPicture());
-        co_return;
+        show(name, url);
     }
-    const QUrl url(picture.toString(), QUrl::StrictMode);
-    log.append(u"restore %1 %2"_s.arg(screen.name, url.fileName()));
-    if (failRestoresOn.contains(screen.name) || !url.isValid())
-        throw DesktopError("the fake desktop refuses this screen");
-    show(screen.name, url);
 }
 
 QJsonObject FakeDesktopPictures::settingsShowing(const QString &, const QUrl &picture) const

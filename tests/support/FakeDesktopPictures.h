@@ -20,9 +20,10 @@ public:
     // One part, "picture", whose one setting is the picture's URL text (null before anything
     // was set); without `canRead`, no picture and no settings.
     QCoro::Task<DesktopState> state(Screen screen) override;
-    QCoro::Task<> setPicture(Screen screen, QUrl file) override;
+    // Screen after screen, stopping at the first that fails.
+    QCoro::Task<> setPictures(QList<ScreenFile> files) override;
     QCoro::Task<> setSpanned(QUrl file) override;
-    QCoro::Task<> restore(Screen screen, QMap<QString, QJsonObject> parts) override;
+    QCoro::Task<> restoreScreens(QList<ScreenParts> screens) override;
     QJsonObject settingsShowing(const QString &part, const QUrl &picture) const override;
 
     // What a screen shows; defaultPicture after a reset, nothing before anything was set.
@@ -36,6 +37,7 @@ public:
     bool perScreenPictures = true;
     bool canRead = true;
     QSet<QString> failSetsOn;     // screen names whose sets fail
+    QSet<QString> ignoreSetsOn;   // screen names whose sets report success and change nothing
     QSet<QString> failRestoresOn; // screen names where giving a picture back fails
     QSet<QString> failResetsOn;   // screen names where going back to the default fails
     QSet<QString> failReadsOn;    // screen names whose state cannot be read

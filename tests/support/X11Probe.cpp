@@ -405,6 +405,30 @@ QByteArray X11Probe::windowClass(xcb_window_t window)
     return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get()));
 }
 
+QByteArray X11Probe::title(xcb_window_t window)
+{
+    auto reply = owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, false, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 256), nullptr));
+    if (!reply)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get()));
+}
+
+std::optional<quint32> X11Probe::rootValue(const QByteArray &property)
+{
+    auto reply = owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, false, m_root, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
+    if (!reply || reply->format != 32 || reply->value_len < 1)
+        return std::nullopt;
+    return *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+}
+
+void X11Probe::removeRootProperty(const QByteArray &property)
+{
+    xcb_delete_property(m_connection, m_root, atom(property));
+    sync();
+}
+
 void X11Probe::sync()
 {
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));

@@ -24,6 +24,7 @@ public:
     X11Probe &operator=(const X11Probe &) = delete;
 
     bool connected() const { return m_connection != nullptr; }
+    xcb_window_t root() const { return m_root; }
 
     // Atom lists by name.
     QList<QByteArray> windowTypes(xcb_window_t window);
@@ -90,6 +91,11 @@ public:
     QList<xcb_window_t> overrideRedirectWindows();
     // The window's WM_CLASS: instance and class, joined by a NUL.
     QByteArray windowClass(xcb_window_t window);
+    // The window's title (_NET_WM_NAME).
+    QByteArray title(xcb_window_t window);
+    // The root window's 32-bit property (such as the picture's pixmap, _XROOTPMAP_ID), when it has one.
+    std::optional<quint32> rootValue(const QByteArray &property);
+    void removeRootProperty(const QByteArray &property);
 
 private:
     xcb_atom_t atom(const QByteArray &name);

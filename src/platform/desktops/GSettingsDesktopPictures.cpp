@@ -78,9 +78,26 @@ QCoro::Task<DesktopState> GSettingsDesktopPictures::state(Screen)
     co_return parts;
 }
 
-QCoro::Task<> GSettingsDesktopPictures::setPicture(Screen, QUrl file)
+QCoro::Task<QList<std::optional<DesktopState>>> GSettingsDesktopPictures::states(QList<Screen> screens)
 {
-    co_await set(file, u"zoom"_s);
+    QList<std::optional<DesktopState>> all;
+    if (screens.isEmpty())
+        co_return all;
+    std::optional<DesktopState> read;
+    try {
+        read = co_await state(screens.first());
+    } catch (const DesktopError &) {
+    }
+    for (qsizetype i = 0; i < screens.size(); ++i)
+        all.append(read);
+    co_return all;
+}
+
+QCoro::Task<> GSettingsDesktopPictures::setPictures(QList<ScreenFile> files)
+{
+    if (files.isEmpty())
+        co_return;
+    co_await set(files.first().file, u"zoom"_s);
 }
 
 QCoro::Task<> GSettingsDesktopPictures::setSpanned(QUrl file)
@@ -88,8 +105,11 @@ QCoro::Task<> GSettingsDesktopPictures::setSpanned(QUrl file)
     co_await set(file, u"spanned"_s);
 }
 
-QCoro::Task<> GSettingsDesktopPictures::restore(Screen, QMap<QString, QJsonObject> parts)
+QCoro::Task<> GSettingsDesktopPictures::restoreScreens(QList<ScreenParts> screens)
 {
+    if (screens.isEmpty())
+        co_return;
+    const QMap<QString, QJsonObject> parts = screens.first().parts;
     QStringList keys;
     QJsonObject settings;
     const QStringList known = pictureKeys();

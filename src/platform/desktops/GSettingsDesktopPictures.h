@@ -27,9 +27,13 @@ public:
     // A part per picture key (each style's picture), each with the picture and the way it is
     // placed ("picture-options").
     QCoro::Task<DesktopState> state(Screen screen) override;
-    QCoro::Task<> setPicture(Screen screen, QUrl file) override;
+    // Every screen shows the one state: read once.
+    QCoro::Task<QList<std::optional<DesktopState>>> states(QList<Screen> screens) override;
+    // The one picture for all screens: the first file.
+    QCoro::Task<> setPictures(QList<ScreenFile> files) override;
     QCoro::Task<> setSpanned(QUrl file) override;
-    QCoro::Task<> restore(Screen screen, QMap<QString, QJsonObject> parts) override;
+    // The settings of all screens are one: the first screen's parts are given back.
+    QCoro::Task<> restoreScreens(QList<ScreenParts> screens) override;
     QJsonObject settingsShowing(const QString &part, const QUrl &picture) const override;
 
     // A text as a GVariant string literal, the form `gsettings set` reads, and back from the

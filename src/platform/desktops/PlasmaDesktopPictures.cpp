@@ -39,60 +39,78 @@ QString PlasmaDesktopPictures::stringLiteral(const QString &text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
-QString PlasmaDesktopPictures::scriptFor(const Screen &screen, const QList<Screen> &screens, const QString &body)
+QString PlasmaDesktopPictures::scriptFor(const QList<std::pair<Screen, QString>> &bodies, const QList<Screen> &screens)
 {
-    return QStringLiteral(
-               "var ids = [];\n"
-               "for (var i = 0; i < screenCount; ++i) ids.push(i);\n"
-               "ids.sort(function (a, b) {\n"
-               "    var p = screenGeometry(a), q = screenGeometry(b);\n"
-               "    return p.x != q.x ? p.x - q.x : p.y - q.y;\n"
-               "});\n"
-               "if (ids.length != %1) throw new Error(\"The screens have changed.\");\n"
-               "var d = desktopForScreen(ids[%2]);\n")
-               .arg(screens.size())
-               .arg(Screens::placeByPosition(screen, screens))
-        + body;
+    QString script = QStringLiteral(
+                         "var ids = [];\n"
+                         "for (var i = 0; i < screenCount; ++i) ids.push(i);\n"
+                         "ids.sort(function (a, b) {\n"
+                         "    var p = screenGeometry(a), q = screenGeometry(b);\n"
+                         "    return p.x != q.x ? p.x - q.x : p.y - q.y;\n"
+                         "});\n"
+                         "if (ids.length != %1) throw new Error(\"The screens have changed.\");\n")
+                         .arg(screens.size());
+    for (const auto &[screen, body] : bodies)
+        script += u"var d = desktopForScreen(ids[%1]);\n"_s.arg(Screens::placeByPosition(screen, screens)) + body;
+    return script;
 }
 
-QCoro::Task<DesktopState> PlasmaDesktopPictures::state(Screen screen)
+DesktopPart PlasmaDesktopPictures::partFromReply(const QString &reply)
 {
-    // A setting that is not there reads as the default given, which no real value equals.
-    const QString output = co_await evaluate(scriptFor(
-        screen, Platform::screens().list(),
-        selectImageConfig
-            + u"var unset = \"\\u0001unset\";\n"
-              "var read = function (key) { var v = d.readConfig(key, unset); return v === unset ? null : String(v); };\n"
-              "print(JSON.stringify({wallpaperPlugin: d.wallpaperPlugin, Image: read(\"Image\"), FillMode: read(\"FillMode\")}));\n"_s));
-    const QJsonObject settings = QJsonDocument::fromJson(output.trimmed().toUtf8()).object();
+    const QJsonObject settings = QJsonDocument::fromJson(reply.trimmed().toUtf8()).object();
     if (!settings.value(pluginKey).isString())
         throw DesktopError("The Plasma shell did not tell its wallpaper.");
     DesktopPart part;
-    part.settings = settings;
+    // Only the three settings the script reads, each text or null.
+    for (const QString &key : {pluginKey, imageKey, fillModeKey}) {
+        const QJsonValue value = settings.value(key);
+        part.settings.insert(key, value.isString() ? value : QJsonValue(QJsonValue::Null));
+    }
     const QString image = settings.value(imageKey).toString();
     if (settings.value(pluginKey).toString() == imagePlugin && !image.isEmpty()) {
         const QUrl url = image.startsWith(u'/') ? QUrl::fromLocalFile(image) : QUrl(image);
         if (url.isValid())
             part.picture = url;
     }
+    return part;
+}
+
+QCoro::Task<DesktopState> PlasmaDesktopPictures::state(Screen screen)
+{
+    // A setting that is not there reads as the default given, which no real value equals.
+    const QString body = selectImageConfig
+        + u"var unset = \"\\u0001unset\";\n"
+          "var read = function (key) { var v = d.readConfig(key, unset); return v === unset ? null : String(v); };\n"
+          "print(JSON.stringify({wallpaperPlugin: d.wallpaperPlugin, Image: read(\"Image\"), FillMode: read(\"FillMode\")}));\n"_s;
+    const QList<std::pair<Screen, QString>> bodies{{screen, body}};
+    const QString output = co_await evaluate(scriptFor(bodies, Platform::screens().list()));
     DesktopState state;
-    state.insert(partName, part);
+    state.insert(partName, partFromReply(output));
     co_return state;
 }
 
-QCoro::Task<> PlasmaDesktopPictures::setPicture(Screen screen, QUrl file)
+QCoro::Task<> PlasmaDesktopPictures::setPictures(QList<ScreenFile> files)
 {
-    // FillMode 2: scaled and cropped.
-    QJsonObject settings = settingsShowing(partName, file);
-    settings.insert(fillModeKey, u"2"_s);
-    co_await evaluate(scriptFor(screen, Platform::screens().list(), write(settings)));
+    QList<std::pair<Screen, QString>> bodies;
+    for (const ScreenFile &file : std::as_const(files)) {
+        // FillMode 2: scaled and cropped.
+        QJsonObject settings = settingsShowing(partName, file.file);
+        settings.insert(fillModeKey, u"2"_s);
+        bodies.append({file.screen, write(settings)});
+    }
+    co_await evaluate(scriptFor(bodies, Platform::screens().list()));
 }
 
-QCoro::Task<> PlasmaDesktopPictures::restore(Screen screen, QMap<QString, QJsonObject> parts)
+QCoro::Task<> PlasmaDesktopPictures::restoreScreens(QList<ScreenParts> screens)
 {
-    if (!parts.contains(partName))
+    QList<std::pair<Screen, QString>> bodies;
+    for (const ScreenParts &screen : std::as_const(screens)) {
+        if (screen.parts.contains(partName))
+            bodies.append({screen.screen, write(withDefaults(screen.parts.value(partName)))});
+    }
+    if (bodies.isEmpty())
         co_return;
-    co_await evaluate(scriptFor(screen, Platform::screens().list(), write(withDefaults(parts.value(partName)))));
+    co_await evaluate(scriptFor(bodies, Platform::screens().list()));
 }
 
 QJsonObject PlasmaDesktopPictures::settingsShowing(const QString &, const QUrl &picture) const

@@ -1,12 +1,13 @@
 #include "SwayDesktopPictures.h"
 
 #include "platform/Platform.h"
-#include "platform/Programs.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -24,37 +25,124 @@ bool safeForCommand(const QString &path)
     return safe.match(path).hasMatch();
 }
 
+// An output name that stands as one word in a command.
+bool plainName(const QString &name)
+{
+    static const QRegularExpression plain(u"^[A-Za-z0-9._+-]+$"_s);
+    return plain.match(name).hasMatch();
+}
+
+// A word of a configuration line and where it stands in the line.
+struct Word
+{
+    QString text; // without its quotes
+    qsizetype start = 0;
+    qsizetype end = 0; // past its last character
+};
+
+// The words of a line as sway splits them: blanks part them, "…" and '…' hold blanks, a
+// backslash keeps the next character.
+QList<Word> wordsOf(const QString &line)
+{
+    QList<Word> words;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (line[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        Word word;
+        word.start = i;
+        QChar quote;
+        for (; i < line.size() && (!quote.isNull() || !line[i].isSpace()); ++i) {
+            const QChar c = line[i];
+            if (c == u'\\' && i + 1 < line.size()) {
+                word.text += line[++i];
+            } else if (!quote.isNull() && c == quote) {
+                quote = QChar();
+            } else if (quote.isNull() && (c == u'"' || c == u'\'')) {
+                quote = c;
+            } else {
+                word.text += c;
+            }
+        }
+        word.end = i;
+        words.append(word);
+    }
+    return words;
+}
+
+// The text of the background on an `output` line's option words, as written: the file or the
+// colour, the mode, and the fallback colour that may follow a file's mode.
+std::optional<QString> backgroundIn(const QString &line, const QList<Word> &options)
+{
+    for (qsizetype k = 0; k + 2 < options.size(); ++k) {
+        const QString option = options[k].text.toLower();
+        if (option != u"bg" && option != u"background")
+            continue;
+        qsizetype last = k + 2;
+        if (options[last].text.toLower() != u"solid_color" && last + 1 < options.size()
+            && options[last + 1].text.startsWith(u'#'))
+            ++last;
+        return line.mid(options[k + 1].start, options[last].end - options[k + 1].start);
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+SwayDesktopPictures::SwayDesktopPictures(QString socket)
+    : m_socket(std::move(socket))
+{
+}
 
 QCoro::Task<DesktopState> SwayDesktopPictures::state(Screen)
 {
     co_return DesktopState{{outputPart, {}}};
 }
 
-QCoro::Task<> SwayDesktopPictures::setPicture(Screen screen, QUrl file)
+QCoro::Task<> SwayDesktopPictures::setPictures(QList<ScreenFile> files)
 {
-    if (!file.isLocalFile() || !safeForCommand(file.toLocalFile()))
-        throw DesktopError("sway cannot be given this file.");
-    const QString output = co_await outputFor(screen);
-    const QStringList arguments{u"output"_s, output, u"bg"_s, u'"' + file.toLocalFile() + u'"', u"fill"_s};
+    QList<Screen> screens;
+    for (const ScreenFile &file : std::as_const(files)) {
+        if (!file.file.isLocalFile() || !safeForCommand(file.file.toLocalFile()))
+            throw DesktopError("sway cannot be given this file.");
+        screens.append(file.screen);
+    }
+    const QStringList outputs = co_await outputsFor(screens);
+    // One message: sway runs the commands parted by ";" in turn.
+    QStringList arguments;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (i > 0)
+            arguments << u";"_s;
+        arguments << u"output"_s << outputs[i] << u"bg"_s << u'"' + files[i].file.toLocalFile() + u'"' << u"fill"_s;
+    }
     co_await command(arguments);
 }
 
-QCoro::Task<> SwayDesktopPictures::restore(Screen screen, QMap<QString, QJsonObject> parts)
+QCoro::Task<> SwayDesktopPictures::restoreScreens(QList<ScreenParts> screens)
 {
-    if (!parts.contains(outputPart))
+    QList<Screen> listed;
+    for (const ScreenParts &screen : std::as_const(screens)) {
+        if (screen.parts.contains(outputPart))
+            listed.append(screen.screen);
+    }
+    if (listed.isEmpty())
         co_return;
     // sway cannot tell what an output showed: it gets the picture its configuration sets.
-    const QString output = co_await outputFor(screen);
+    const QStringList outputs = co_await outputsFor(listed);
     const QStringList getConfig{u"-t"_s, u"get_config"_s};
-    const ProgramResult loaded = co_await Programs::run(program, getConfig);
+    const ProgramResult loaded = co_await swaymsg(getConfig);
     if (!loaded.succeeded())
         throw DesktopError("sway did not give its configuration.");
     const QString config = QJsonDocument::fromJson(loaded.output).object().value(u"config"_s).toString();
-    const std::optional<QString> background = configuredBackground(config, output);
-    // No configured picture: sway's own plain background.
-    const QString words = background.value_or(u"#000000 solid_color"_s);
-    const QStringList arguments{u"output"_s, output, u"bg"_s, words};
+    QStringList arguments;
+    for (const QString &output : outputs) {
+        if (!arguments.isEmpty())
+            arguments << u";"_s;
+        // No configured picture: sway's own plain background.
+        arguments << u"output"_s << output << u"bg"_s << configuredBackground(config, output).value_or(u"#000000 solid_color"_s);
+    }
     co_await command(arguments);
 }
 
@@ -65,24 +153,38 @@ QJsonObject SwayDesktopPictures::settingsShowing(const QString &, const QUrl &) 
 
 std::optional<QString> SwayDesktopPictures::configuredBackground(const QString &config, const QString &output)
 {
-    static const QRegularExpression line(
-        u"^\\s*output\\s+(\"[^\"]*\"|\\S+)\\s+(?:bg|background)\\s+(.+?)\\s*$"_s,
-        QRegularExpression::MultilineOption);
     std::optional<QString> forAll;
     std::optional<QString> forOutput;
-    auto matches = line.globalMatch(config);
-    while (matches.hasNext()) {
-        const auto match = matches.next();
-        QString name = match.captured(1);
-        if (name.startsWith(u'"'))
-            name = name.mid(1, name.size() - 2);
-        // A command separator would start another command.
-        if (match.captured(2).contains(u';') || match.captured(2).contains(u','))
+    // The words before the "{" of the block a line stands in: "output NAME".
+    QList<Word> block;
+    const QStringList lines = config.split(u'\n');
+    for (const QString &line : lines) {
+        QList<Word> words = wordsOf(line);
+        if (words.isEmpty() || words.first().text.startsWith(u'#'))
             continue;
+        if (words.size() == 1 && words.first().text == u"}") {
+            block.clear();
+            continue;
+        }
+        if (words.last().text == u"{") {
+            words.removeLast();
+            block = words;
+            continue;
+        }
+        const QList<Word> all = block + words;
+        if (all.size() < 3 || all.first().text.toLower() != u"output")
+            continue;
+        // The options are the words after the name; those of a block line are its own.
+        const QList<Word> options = block.isEmpty() ? all.mid(2) : words;
+        const std::optional<QString> background = backgroundIn(line, options);
+        // A command separator would start another command.
+        if (!background || background->contains(u';') || background->contains(u','))
+            continue;
+        const QString name = all[1].text;
         if (name == output)
-            forOutput = match.captured(2);
+            forOutput = background;
         else if (name == u"*")
-            forAll = match.captured(2);
+            forAll = background;
     }
     return forOutput ? forOutput : forAll;
 }
@@ -96,10 +198,15 @@ QString SwayDesktopPictures::outputName(const Screen &screen, const QList<Screen
         if (!output.value(u"active"_s).toBool())
             continue;
         const QJsonObject rect = output.value(u"rect"_s).toObject();
-        active.append({output.value(u"name"_s).toString(),
-                       QRect(rect.value(u"x"_s).toInt(), rect.value(u"y"_s).toInt(), rect.value(u"width"_s).toInt(),
-                             rect.value(u"height"_s).toInt()),
-                       1.0});
+        const qint64 x = rect.value(u"x"_s).toInteger();
+        const qint64 y = rect.value(u"y"_s).toInteger();
+        const qint64 width = rect.value(u"width"_s).toInteger();
+        const qint64 height = rect.value(u"height"_s).toInteger();
+        constexpr qint64 smallest = std::numeric_limits<int>::min();
+        constexpr qint64 largest = std::numeric_limits<int>::max();
+        if (x < smallest || y < smallest || width < 1 || height < 1 || x + width > largest || y + height > largest)
+            continue;
+        active.append({output.value(u"name"_s).toString(), QRect(int(x), int(y), int(width), int(height)), 1.0});
     }
     for (const Screen &output : std::as_const(active)) {
         if (output.name == screen.name)
@@ -115,18 +222,33 @@ QString SwayDesktopPictures::outputName(const Screen &screen, const QList<Screen
     return screen.name;
 }
 
-QCoro::Task<QString> SwayDesktopPictures::outputFor(Screen screen)
+QCoro::Task<QStringList> SwayDesktopPictures::outputsFor(QList<Screen> screens)
 {
     const QStringList getOutputs{u"-t"_s, u"get_outputs"_s};
-    const ProgramResult result = co_await Programs::run(program, getOutputs);
+    const ProgramResult result = co_await swaymsg(getOutputs);
     if (!result.succeeded())
         throw DesktopError("sway did not list its outputs.");
-    co_return outputName(screen, Platform::screens().list(), result.output);
+    const QList<Screen> all = Platform::screens().list();
+    QStringList names;
+    for (const Screen &screen : std::as_const(screens)) {
+        const QString name = outputName(screen, all, result.output);
+        if (!plainName(name))
+            throw DesktopError("sway's output has a name that a command cannot hold.");
+        names.append(name);
+    }
+    co_return names;
+}
+
+QCoro::Task<ProgramResult> SwayDesktopPictures::swaymsg(QStringList arguments)
+{
+    if (!m_socket.isEmpty())
+        arguments = QStringList{u"-s"_s, m_socket} + arguments;
+    co_return co_await Programs::run(program, arguments);
 }
 
 QCoro::Task<> SwayDesktopPictures::command(QStringList arguments)
 {
-    const ProgramResult result = co_await Programs::run(program, arguments);
+    const ProgramResult result = co_await swaymsg(std::move(arguments));
     if (!result.succeeded())
         throw DesktopError("sway did not take the picture.");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Programs.h"
+#include "RootWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,13 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
+#include <QtConcurrentRun>
+
+#include <QCoroFuture>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +25,7 @@ namespace {
 const QString fehPart = u"feh"_s;
 const QString outputPart = u"output"_s;
 const QString argumentsKey = u"arguments"_s;
+const QString rootColourKey = u"rootColour"_s;
 // feh writes it into ~/.fehbg so that running the file does not write it again.
 const QString noFehbg = u"--no-fehbg"_s;
 
@@ -184,91 +192,141 @@ QCoro::Task<X11DesktopPictures::FehView> X11DesktopPictures::readFeh()
     co_return view;
 }
 
-QCoro::Task<DesktopState> X11DesktopPictures::state(Screen screen)
+DesktopState X11DesktopPictures::fehState(const FehView &view, const Screen &screen, const std::optional<QColor> &rootColour)
 {
-    DesktopState state;
-    if (m_tool == Tool::Xwallpaper) {
-        state.insert(outputPart, DesktopPart());
-        co_return state;
-    }
-    const FehView view = co_await readFeh();
     DesktopPart part;
     const QString file = view.files.value(view.monitors.indexOf(screen.name));
     if (!file.isEmpty())
         part.picture = QUrl::fromLocalFile(file);
     part.settings.insert(argumentsKey, view.arguments ? QJsonValue(QJsonArray::fromStringList(*view.arguments)) : QJsonValue(QJsonValue::Null));
-    state.insert(fehPart, part);
-    co_return state;
+    if (rootColour)
+        part.settings.insert(rootColourKey, rootColour->name());
+    return {{fehPart, part}};
 }
 
-QCoro::Task<> X11DesktopPictures::setPicture(Screen screen, QUrl file)
+QCoro::Task<DesktopState> X11DesktopPictures::state(Screen screen)
 {
-    if (!file.isLocalFile())
-        throw DesktopError("The desktop shows local files only.");
+    QList<Screen> one{screen};
+    const QList<std::optional<DesktopState>> all = co_await states(std::move(one));
+    co_return all.value(0).value_or(DesktopState());
+}
+
+QCoro::Task<QList<std::optional<DesktopState>>> X11DesktopPictures::states(QList<Screen> screens)
+{
+    QList<std::optional<DesktopState>> all;
     if (m_tool == Tool::Xwallpaper) {
-        QStringList arguments;
-        arguments << u"--zoom"_s << file.toLocalFile();
-        co_await xwallpaper(screen, arguments);
+        for (qsizetype i = 0; i < screens.size(); ++i)
+            all.append(DesktopState{{outputPart, DesktopPart()}});
+        co_return all;
+    }
+    const FehView view = co_await readFeh();
+    // Without a command line of feh's the root shows what the user had: its colour is what
+    // taking our picture away gives back.
+    std::optional<QColor> rootColour;
+    if (!view.arguments)
+        rootColour = co_await QtConcurrent::run(&RootWindow::plainColour);
+    for (const Screen &screen : std::as_const(screens))
+        all.append(fehState(view, screen, rootColour));
+    co_return all;
+}
+
+QCoro::Task<> X11DesktopPictures::setPictures(QList<ScreenFile> files)
+{
+    for (const ScreenFile &file : std::as_const(files)) {
+        if (!file.file.isLocalFile() || !QFileInfo::exists(file.file.toLocalFile()))
+            throw DesktopError("The desktop shows local files that are there only.");
+    }
+    if (m_tool == Tool::Xwallpaper) {
+        QList<std::pair<Screen, QStringList>> outputs;
+        for (const ScreenFile &file : std::as_const(files))
+            outputs.append({file.screen, {u"--zoom"_s, file.file.toLocalFile()}});
+        co_await xwallpaper(std::move(outputs));
         co_return;
     }
     const FehView view = co_await readFeh();
-    const qsizetype monitor = view.monitors.indexOf(screen.name);
-    if (monitor < 0)
-        throw DesktopError("X11 has no monitor of that name.");
-    QStringList files = view.files;
-    files[monitor] = file.toLocalFile();
+    QStringList shown = view.files;
+    for (const ScreenFile &file : std::as_const(files)) {
+        const qsizetype monitor = view.monitors.indexOf(file.screen.name);
+        if (monitor < 0)
+            throw DesktopError("X11 has no monitor of that name.");
+        shown[monitor] = file.file.toLocalFile();
+    }
     QStringList fill;
     fill << u"--bg-fill"_s;
-    co_await showWithFeh(fill, files);
+    co_await showWithFeh(fill, shown, std::nullopt);
 }
 
-QCoro::Task<> X11DesktopPictures::restore(Screen screen, QMap<QString, QJsonObject> parts)
+QCoro::Task<> X11DesktopPictures::restoreScreens(QList<ScreenParts> screens)
 {
     if (m_tool == Tool::Xwallpaper) {
-        if (!parts.contains(outputPart))
-            co_return;
-        // xwallpaper has no colour of its own: a black picture covers the output.
+        // xwallpaper has no colour of its own: a black picture covers the outputs.
         QTemporaryFile black(QDir::tempPath() + u"/pelmora-black-XXXXXX.png"_s);
         QImage pixel(1, 1, QImage::Format_RGB32);
         pixel.fill(Qt::black);
         if (!black.open() || !pixel.save(&black, "PNG") || !black.flush())
             throw DesktopError("The black picture could not be written.");
-        QStringList arguments;
-        arguments << u"--zoom"_s << black.fileName();
-        co_await xwallpaper(screen, arguments);
+        QList<std::pair<Screen, QStringList>> outputs;
+        for (const ScreenParts &screen : std::as_const(screens)) {
+            if (screen.parts.contains(outputPart))
+                outputs.append({screen.screen, {u"--zoom"_s, black.fileName()}});
+        }
+        if (!outputs.isEmpty())
+            co_await xwallpaper(std::move(outputs));
         co_return;
     }
-    if (!parts.contains(fehPart))
-        co_return;
-    const QJsonValue savedValue = parts.value(fehPart).value(argumentsKey);
-    std::optional<QStringList> saved;
-    if (savedValue.isArray()) {
-        saved = QStringList();
-        for (const QJsonValue &word : savedValue.toArray())
-            saved->append(word.toString());
+    // Each listed screen's saved command line (nothing where feh had none).
+    QList<std::pair<Screen, std::optional<QStringList>>> saved;
+    std::optional<QColor> rootColour;
+    for (const ScreenParts &screen : std::as_const(screens)) {
+        if (!screen.parts.contains(fehPart))
+            continue;
+        const QJsonObject settings = screen.parts.value(fehPart);
+        std::optional<QStringList> arguments;
+        if (settings.value(argumentsKey).isArray()) {
+            arguments = QStringList();
+            for (const QJsonValue &word : settings.value(argumentsKey).toArray())
+                arguments->append(word.toString());
+        }
+        const QColor colour(settings.value(rootColourKey).toString());
+        if (!rootColour && colour.isValid())
+            rootColour = colour;
+        saved.append({screen.screen, arguments});
     }
+    if (saved.isEmpty())
+        co_return;
     const FehView view = co_await readFeh();
-    const qsizetype monitor = view.monitors.indexOf(screen.name);
-    if (monitor < 0)
-        throw DesktopError("X11 has no monitor of that name.");
-    const QStringList savedFiles = filesPerMonitor(saved.value_or(QStringList()), view.monitors.size());
+    const qsizetype monitors = view.monitors.size();
     QStringList files = view.files;
-    // A monitor showing the very file this one gives up shows it only as a stand-in (feh needs a
-    // file for every monitor): it goes back too.
-    const QString givenUp = files[monitor];
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (i == monitor || (!givenUp.isEmpty() && files[i] == givenUp))
-            files[i] = savedFiles[i];
+    QSet<QString> givenUp;
+    for (const auto &[screen, arguments] : std::as_const(saved)) {
+        const qsizetype monitor = view.monitors.indexOf(screen.name);
+        if (monitor < 0)
+            throw DesktopError("X11 has no monitor of that name.");
+        givenUp.insert(files[monitor]);
+        files[monitor] = filesPerMonitor(arguments.value_or(QStringList()), monitors)[monitor];
     }
-    if (saved && files == savedFiles && !optionsAndFiles(*saved).second.isEmpty()) {
+    const std::optional<QStringList> &first = saved.first().second;
+    const QStringList firstFiles = filesPerMonitor(first.value_or(QStringList()), monitors);
+    // A monitor showing a file that a listed one gives up shows it only as a stand-in (feh needs
+    // a file for every monitor): it goes back too.
+    for (qsizetype i = 0; i < monitors; ++i) {
+        const bool listed = std::any_of(saved.cbegin(), saved.cend(), [&](const auto &entry) {
+            return entry.first.name == view.monitors[i];
+        });
+        if (!listed && !files[i].isEmpty() && givenUp.contains(files[i]))
+            files[i] = firstFiles[i];
+    }
+    const bool oneCommandLine = std::all_of(saved.cbegin(), saved.cend(), [&](const auto &entry) { return entry.second == first; });
+    if (first && oneCommandLine && files == firstFiles && !optionsAndFiles(*first).second.isEmpty()
+        && std::all_of(files.cbegin(), files.cend(), [](const QString &file) { return QFileInfo::exists(file); })) {
         // Without --no-fehbg feh writes ~/.fehbg again, as it did when the user ran it.
-        QStringList arguments = *saved;
+        QStringList arguments = *first;
         arguments.removeAll(noFehbg);
         co_await run(u"feh"_s, arguments);
         co_return;
     }
-    const QStringList options = saved ? optionsAndFiles(*saved).first : fehOptions(view.arguments);
-    co_await showWithFeh(options, files);
+    const QStringList options = first ? optionsAndFiles(*first).first : fehOptions(view.arguments);
+    co_await showWithFeh(options, files, rootColour);
 }
 
 QJsonObject X11DesktopPictures::settingsShowing(const QString &, const QUrl &picture) const
@@ -278,8 +336,14 @@ QJsonObject X11DesktopPictures::settingsShowing(const QString &, const QUrl &pic
     return {{argumentsKey, QJsonArray{u"--bg-fill"_s, picture.toLocalFile()}}};
 }
 
-QCoro::Task<> X11DesktopPictures::showWithFeh(QStringList options, QStringList files)
+QCoro::Task<> X11DesktopPictures::showWithFeh(QStringList options, QStringList files, std::optional<QColor> rootColour)
 {
+    // A file that is gone (one of ours deleted since, or the user's) would make feh drop it and
+    // give out the others in a new order.
+    for (QString &file : files) {
+        if (!file.isEmpty() && !QFileInfo::exists(file))
+            file.clear();
+    }
     QString any;
     for (const QString &file : std::as_const(files)) {
         if (!file.isEmpty()) {
@@ -288,9 +352,9 @@ QCoro::Task<> X11DesktopPictures::showWithFeh(QStringList options, QStringList f
         }
     }
     if (any.isEmpty()) {
-        QStringList arguments;
-        arguments << u"-solid"_s << u"black"_s;
-        co_await run(u"xsetroot"_s, arguments);
+        const bool cleared = co_await QtConcurrent::run([rootColour] { return RootWindow::clearPicture(rootColour); });
+        if (!cleared)
+            throw DesktopError("The root window could not be reached.");
         // A ~/.fehbg left behind would bring the old pictures back at the next login.
         QFile::remove(fehbgPath());
         co_return;
@@ -304,16 +368,19 @@ QCoro::Task<> X11DesktopPictures::showWithFeh(QStringList options, QStringList f
     co_await run(u"feh"_s, options + files);
 }
 
-QCoro::Task<> X11DesktopPictures::xwallpaper(Screen screen, QStringList arguments)
+QCoro::Task<> X11DesktopPictures::xwallpaper(QList<std::pair<Screen, QStringList>> outputs)
 {
     // xwallpaper ignores an output it does not know and still reports success.
     QStringList query;
     query << u"--query"_s;
-    const ProgramResult outputs = co_await Programs::run(u"xrandr"_s, query);
-    if (!outputs.succeeded() || !connectedOutputs(QString::fromUtf8(outputs.output)).contains(screen.name))
-        throw DesktopError("xwallpaper knows no output of that name.");
-    arguments.prepend(screen.name);
-    arguments.prepend(u"--output"_s);
+    const ProgramResult result = co_await Programs::run(u"xrandr"_s, query);
+    const QStringList connected = result.succeeded() ? connectedOutputs(QString::fromUtf8(result.output)) : QStringList();
+    QStringList arguments;
+    for (const auto &[screen, words] : std::as_const(outputs)) {
+        if (!connected.contains(screen.name))
+            throw DesktopError("xwallpaper knows no output of that name.");
+        arguments << u"--output"_s << screen.name << words;
+    }
     co_await run(u"xwallpaper"_s, arguments);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -12,6 +14,9 @@ const QString program = u"xfconf-query"_s;
 const QString channel = u"xfce4-desktop"_s;
 // "Zoomed": fills the monitor and crops what overflows.
 const QString zoomedStyle = u"5"_s;
+
+// xfwm4 offers up to 32 workspaces; a larger count is no count of the user's.
+constexpr int mostWorkspaces = 32;
 
 const QString imageKey = u"last-image"_s;
 const QString styleKey = u"image-style"_s;
@@ -67,7 +72,7 @@ QCoro::Task<QList<int>> XfceDesktopPictures::workspaces()
         co_return QList<int>{number.value_or(u"0"_s).toInt()};
     }
     const std::optional<QString> count = co_await query(u"xfwm4"_s, u"/general/workspace_count"_s);
-    const int n = std::max(count.value_or(u"1"_s).toInt(), 1);
+    const int n = std::clamp(count.value_or(u"1"_s).toInt(), 1, mostWorkspaces);
     QList<int> all;
     for (int i = 0; i < n; ++i)
         all.append(i);
@@ -91,33 +96,39 @@ QCoro::Task<DesktopState> XfceDesktopPictures::state(Screen screen)
     co_return parts;
 }
 
-QCoro::Task<> XfceDesktopPictures::setPicture(Screen screen, QUrl file)
+QCoro::Task<> XfceDesktopPictures::setPictures(QList<ScreenFile> files)
 {
-    if (!file.isLocalFile())
-        throw DesktopError("This desktop shows local files only.");
+    for (const ScreenFile &file : std::as_const(files)) {
+        if (!file.file.isLocalFile())
+            throw DesktopError("This desktop shows local files only.");
+    }
     const QList<int> shown = co_await workspaces();
-    for (const int workspace : shown) {
-        co_await write(workspaceProperty(screen, workspace, styleKey), u"int"_s, zoomedStyle);
-        co_await write(workspaceProperty(screen, workspace, imageKey), u"string"_s, file.toLocalFile());
+    for (const ScreenFile &file : std::as_const(files)) {
+        for (const int workspace : shown) {
+            co_await write(workspaceProperty(file.screen, workspace, styleKey), u"int"_s, zoomedStyle);
+            co_await write(workspaceProperty(file.screen, workspace, imageKey), u"string"_s, file.file.toLocalFile());
+        }
     }
 }
 
-QCoro::Task<> XfceDesktopPictures::restore(Screen screen, QMap<QString, QJsonObject> parts)
+QCoro::Task<> XfceDesktopPictures::restoreScreens(QList<ScreenParts> screens)
 {
-    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
-        const std::optional<int> workspace = workspaceOf(it.key());
-        if (!workspace)
-            continue;
-        const QJsonValue style = it.value().value(styleKey);
-        const QJsonValue image = it.value().value(imageKey);
-        if (style.isDouble())
-            co_await write(workspaceProperty(screen, *workspace, styleKey), u"int"_s, QString::number(style.toInt()));
-        else
-            co_await remove(workspaceProperty(screen, *workspace, styleKey));
-        if (image.isString())
-            co_await write(workspaceProperty(screen, *workspace, imageKey), u"string"_s, image.toString());
-        else
-            co_await remove(workspaceProperty(screen, *workspace, imageKey));
+    for (const ScreenParts &screen : std::as_const(screens)) {
+        for (auto it = screen.parts.cbegin(); it != screen.parts.cend(); ++it) {
+            const std::optional<int> workspace = workspaceOf(it.key());
+            if (!workspace)
+                continue;
+            const QJsonValue style = it.value().value(styleKey);
+            const QJsonValue image = it.value().value(imageKey);
+            if (style.isDouble())
+                co_await write(workspaceProperty(screen.screen, *workspace, styleKey), u"int"_s, QString::number(style.toInt()));
+            else
+                co_await remove(workspaceProperty(screen.screen, *workspace, styleKey));
+            if (image.isString())
+                co_await write(workspaceProperty(screen.screen, *workspace, imageKey), u"string"_s, image.toString());
+            else
+                co_await remove(workspaceProperty(screen.screen, *workspace, imageKey));
+        }
     }
 }
 
