@@ -11,6 +11,13 @@
 #include <QPointer>
 #include <QtConcurrentRun>
 
+namespace {
+
+// Enough for the panel's thumbnail and its blurred backdrop.
+constexpr int reducedSide = 1024;
+
+} // namespace
+
 PicturePipeline::PicturePipeline(const FocusOverrides &overrides, QObject *parent)
     : QObject(parent)
     , m_overrides(overrides)
@@ -58,13 +65,28 @@ QCoro::Task<std::optional<PicturePipeline::Styled>> PicturePipeline::style(Paint
     const quint64 generation = ++m_styleGeneration;
     const QPointer<PicturePipeline> self(this);
     const InFlight working(this, m_styling);
-    auto work = [image, style] { return applyStyle(image, style); };
+    auto work = [image, style] {
+        Styled result;
+        result.image = applyStyle(image, style);
+        const bool shared = result.image.cacheKey() == image.cacheKey();
+        if (!shared && std::max(image.width(), image.height()) > reducedSide)
+            result.reducedSource = image.scaled(reducedSide, reducedSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return result;
+    };
     // Awaited apart from the braces: GCC 12 mishandles a co_await inside a braced initialiser.
-    const QImage styled = co_await QtConcurrent::run(work);
+    Styled styled = co_await QtConcurrent::run(work);
     // Stylings can finish out of order; an older one would undo the newer style or picture.
     if (!self || generation != m_styleGeneration)
         co_return std::nullopt;
-    co_return Styled{painting, styled};
+    styled.painting = painting;
+    co_return styled;
+}
+
+QCoro::Task<QImage> PicturePipeline::reload(Painting painting)
+{
+    const InFlight working(this, m_loading);
+    const QImage image = co_await loadImage(painting);
+    co_return image;
 }
 
 QCoro::Task<> PicturePipeline::prefetch(Painting painting)

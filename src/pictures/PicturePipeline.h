@@ -39,12 +39,18 @@ public:
     {
         Painting painting;
         QImage image;
+        // The picture it was styled from, reduced to what its small views need; null when the
+        // styled image is that picture itself (the style Original) or it is small already.
+        QImage reducedSource;
     };
 
     explicit PicturePipeline(const FocusOverrides &overrides, QObject *parent = nullptr);
 
     QCoro::Task<std::optional<Loaded>> load(Painting painting);
     QCoro::Task<std::optional<Styled>> style(Painting painting, QImage image, ArtStyle style);
+    // The painting's picture read again from the image cache or the photo file, for a styling or a
+    // face search once only its reduced copy is kept; null when it cannot be read.
+    QCoro::Task<QImage> reload(Painting painting);
     // Loads a painting into the image cache ahead of its turn.
     QCoro::Task<> prefetch(Painting painting);
 

@@ -72,6 +72,31 @@ private Q_SLOTS:
         QCOMPARE(requestsFor(chosen), 1);
     }
 
+    // Once styled, a large picture is kept only as a reduced copy beside its styled one; a new
+    // style reads the full picture again from the cache, not from the network.
+    void aStyledPictureKeepsOnlyAReducedCopyOfItsSource()
+    {
+        WeatherModel model(*m_fakes.stored);
+        const Painting chosen = *model.choosePicture(0);
+        const QImage large = plain(ServedCatalog::colour(chosen.id), {2400, 1600});
+        m_catalog.server.reply(path(chosen), {200, "image/jpeg", jpeg(large)});
+        model.refreshPicture();
+        QTRY_VERIFY(model.shown().has_value());
+        QTRY_VERIFY(model.pipeline().isIdle());
+        QCOMPARE(model.styled().size(), large.size());
+        QCOMPARE(model.image().size(), QSize(1024, 682));
+        QVERIFY(ServedCatalog::showsWork(model.image(), chosen));
+
+        QSignalSpy styled(&model, &WeatherModel::styledChanged);
+        model.setStyleRaw(int(ArtStyle::sepia));
+        model.restyle();
+        QTRY_COMPARE(styled.count(), 1);
+        QCOMPARE(model.styled().size(), large.size());
+        QCOMPARE(model.shown()->image.size(), large.size());
+        QCOMPARE(model.image().size(), QSize(1024, 682));
+        QCOMPARE(requestsFor(chosen), 1);
+    }
+
     void aStaleLoadIsDropped()
     {
         WeatherModel model(*m_fakes.stored);
