@@ -6,6 +6,7 @@
 #include "pictures/ImageLuminance.h"
 #include "pictures/InFlight.h"
 #include "pictures/MapLargeBlocks.h"
+#include "pictures/ReleaseOnWorker.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -35,7 +36,10 @@ QCoro::Task<std::optional<PicturePipeline::Loaded>> PicturePipeline::load(Painti
 
     Loaded loaded;
     loaded.painting = painting;
-    loaded.image = co_await loadImage(painting);
+    if (std::optional<QFuture<QImage>> ahead = takeAhead(painting))
+        loaded.image = co_await *ahead;
+    else
+        loaded.image = co_await loadImage(painting);
     if (!isNewest())
         co_return std::nullopt;
 
@@ -92,6 +96,29 @@ QCoro::Task<QImage> PicturePipeline::reload(Painting painting)
 QCoro::Task<> PicturePipeline::prefetch(Painting painting)
 {
     const InFlight working(this, m_loading);
-    // In the image cache is enough: it is decoded at its turn.
-    co_await cacheImage(painting);
+    if (m_ahead && m_ahead->painting == painting)
+        co_return;
+    // What was read ahead for another choice goes: one photo at most waits in memory.
+    takeAhead(painting);
+    if (!painting.isPhoto) {
+        // In the image cache is enough: it is decoded at its turn.
+        co_await cacheImage(painting);
+        co_return;
+    }
+    // A photo has no cache and reading one takes a while: it is decoded now and kept.
+    QFuture<QImage> reading = readPhoto(painting.url);
+    m_ahead = Ahead{painting, reading};
+    co_await reading;
+}
+
+std::optional<QFuture<QImage>> PicturePipeline::takeAhead(const Painting &painting)
+{
+    std::optional<Ahead> ahead = std::exchange(m_ahead, std::nullopt);
+    if (!ahead)
+        return std::nullopt;
+    if (ahead->painting == painting)
+        return ahead->image;
+    // Its pixels may be the last reference: let go where freeing them stalls nothing.
+    releaseOnWorker(std::move(ahead->image));
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "pictures/Painting.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QImage>
 #include <QObject>
 #include <QPointF>
@@ -51,7 +52,8 @@ public:
     // The painting's picture read again from the image cache or the photo file, for a styling or a
     // face search once only its reduced copy is kept; null when it cannot be read.
     QCoro::Task<QImage> reload(Painting painting);
-    // Loads a painting into the image cache ahead of its turn.
+    // Readies a painting ahead of its turn: a catalog work in the image cache, a user's photo
+    // (never cached) decoded and kept until it is loaded. Only the latest one asked for is kept.
     QCoro::Task<> prefetch(Painting painting);
 
     bool isLoading() const { return m_loading > 0; }
@@ -59,7 +61,17 @@ public:
     bool isIdle() const { return !isLoading() && !isStyling(); }
 
 private:
+    // The photo read ahead, when it is `painting`: taken out of the pipeline, else let go.
+    std::optional<QFuture<QImage>> takeAhead(const Painting &painting);
+
+    struct Ahead
+    {
+        Painting painting;
+        QFuture<QImage> image;
+    };
+
     const FocusOverrides &m_overrides;
+    std::optional<Ahead> m_ahead;
     int m_loading = 0;
     int m_styling = 0;
     quint64 m_loadGeneration = 0;

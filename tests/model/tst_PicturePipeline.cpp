@@ -216,6 +216,29 @@ private Q_SLOTS:
         QCOMPARE(model.choosePicture(1)->title, QStringLiteral("b"));
     }
 
+    // The next of the user's photos is read while the current one shows, so that its turn does
+    // not wait for its file: one changed after that still shows as it was read.
+    void theNextPhotoIsReadAhead()
+    {
+        QTemporaryDir folder;
+        for (const QString name : {u"a"_qs, u"b"_qs, u"c"_qs})
+            QVERIFY(plain(Qt::darkRed).save(folder.filePath(name + u".jpg"_qs)));
+        WeatherModel model(*m_fakes.stored);
+        model.setPhotoFolder(folder.path());
+        model.setUsePhotos(true);
+        model.refreshPicture();
+        QTRY_VERIFY(model.shown().has_value());
+        QTRY_VERIFY(model.pipeline().isIdle());
+        const Painting next = *model.choosePicture(1);
+        QVERIFY(plain(Qt::darkGreen).save(next.url.toLocalFile()));
+
+        model.setOffset(model.offset() + 1);
+        model.refreshPicture();
+        QTRY_COMPARE(model.shown()->id, next.id);
+        const QColor seen = model.image().pixelColor(model.image().rect().center());
+        QVERIFY2(seen.red() > 100 && seen.green() < 40, qPrintable(seen.name()));
+    }
+
     // The choice waits for the photo folder's listing, made on a worker.
     void aPhotoIsChosenOnceItsFolderIsListed()
     {
