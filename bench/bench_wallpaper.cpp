@@ -151,6 +151,7 @@ private Q_SLOTS:
         const QList<QImage> pictures{scene({3200, 2133}, 1), scene({3200, 2133}, 2), scene({2133, 3200}, 3)};
         const FocusOverrides overrides(fakes.stored->record(Keys::focusOverrides));
         Heartbeat heartbeat;
+        SetCounter sets;
         QList<double> wall, stall, stallCpu;
         double firstMB = 0, twentiethMB = 0;
         constexpr int warmUp = 1;
@@ -169,7 +170,7 @@ private Q_SLOTS:
             heartbeat.start();
             QElapsedTimer timer;
             timer.start();
-            finish(setWallpapers(WallpaperFiles::newSet(), std::move(items), overrides, ArtShade{},
+            finish(setWallpapers(sets.newSet(), std::move(items), overrides, ArtShade{},
                                  fakes.stored->record(Keys::originalWallpapers)));
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             heartbeat.stop();

@@ -55,7 +55,7 @@ WeatherModel::WeatherModel(StoredSettings &settings, QObject *parent)
     , m_settings(settings)
     , m_focusOverrides(settings.record(Keys::focusOverrides))
     , m_pipeline(m_focusOverrides)
-    , m_wallpaper(m_focusOverrides, settings.record(Keys::originalWallpapers),
+    , m_wallpaper(m_pipeline, settings.record(Keys::originalWallpapers),
                   [this](qint64 offset) { return choosePicture(offset); })
     , m_status(findingYouStatus)
 {

@@ -42,18 +42,9 @@ QCoro::Task<std::optional<PicturePipeline::Loaded>> PicturePipeline::load(Painti
         loaded.image = co_await loadImage(painting);
     if (!isNewest())
         co_return std::nullopt;
-
-    // The saved position is read once the image is here, so that one forgotten meanwhile counts.
-    const std::optional<QPointF> saved = m_overrides.focus(painting.id);
-    loaded.focusIsCustom = saved.has_value();
-    loaded.zoom = m_overrides.zoom(painting.id);
-    if (saved) {
-        loaded.focus = *saved;
-    } else if (!loaded.image.isNull()) {
-        loaded.focus = co_await focusPoint(loaded.image, painting.id);
-        if (!isNewest())
-            co_return std::nullopt;
-    }
+    const bool placed = co_await place(loaded, isNewest);
+    if (!placed)
+        co_return std::nullopt;
     if (!loaded.image.isNull()) {
         // Measured on a worker: it reads every pixel of the full-size picture.
         auto measure = [image = loaded.image] { return imageLuminance(image); };
@@ -62,6 +53,40 @@ QCoro::Task<std::optional<PicturePipeline::Loaded>> PicturePipeline::load(Painti
             co_return std::nullopt;
     }
     co_return loaded;
+}
+
+QCoro::Task<bool> PicturePipeline::place(Loaded &loaded, std::function<bool()> wanted) const
+{
+    // The saved position is read once the image is here, so that one forgotten meanwhile counts.
+    const std::optional<QPointF> saved = m_overrides.focus(loaded.painting.id);
+    loaded.focusIsCustom = saved.has_value();
+    loaded.zoom = m_overrides.zoom(loaded.painting.id);
+    if (saved) {
+        loaded.focus = *saved;
+    } else if (!loaded.image.isNull()) {
+        // Found once and kept: the wallpaper places the picture by it too.
+        loaded.focus = co_await focusPoint(loaded.image, loaded.painting.id);
+        if (!wanted())
+            co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<std::optional<QImage>> PicturePipeline::loadStyled(Painting painting, ArtStyle style,
+                                                                std::function<bool()> wanted) const
+{
+    Loaded loaded;
+    loaded.painting = painting;
+    loaded.image = co_await loadImage(painting);
+    if (loaded.image.isNull() || !wanted())
+        co_return std::nullopt;
+    const bool placed = co_await place(loaded, wanted);
+    if (!placed)
+        co_return std::nullopt;
+    // The loaded picture dies with the styling, on its worker.
+    auto work = [image = std::move(loaded.image), style] { return applyStyle(image, style); };
+    QImage styled = co_await QtConcurrent::run(std::move(work));
+    co_return styled;
 }
 
 QCoro::Task<std::optional<PicturePipeline::Styled>> PicturePipeline::style(Painting painting, QImage image, ArtStyle style)

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointF>
 
+#include <functional>
 #include <optional>
 
 class FocusOverrides;
@@ -48,6 +49,11 @@ public:
     explicit PicturePipeline(const FocusOverrides &overrides, QObject *parent = nullptr);
 
     QCoro::Task<std::optional<Loaded>> load(Painting painting);
+    // A picture of its own beside the one shown (another screen's): loaded and placed as load()
+    // does, then styled in `style`, as long as `wanted` says so after each step. Not one of the
+    // newest-only loads and stylings, and not counted in them. None when it cannot be loaded or
+    // is no longer wanted.
+    QCoro::Task<std::optional<QImage>> loadStyled(Painting painting, ArtStyle style, std::function<bool()> wanted) const;
     QCoro::Task<std::optional<Styled>> style(Painting painting, QImage image, ArtStyle style);
     // The painting's picture read again from the image cache or the photo file, for a styling or a
     // face search once only its reduced copy is kept; null when it cannot be read.
@@ -60,7 +66,12 @@ public:
     bool isStyling() const { return m_styling > 0; }
     bool isIdle() const { return !isLoading() && !isStyling(); }
 
+    const FocusOverrides &overrides() const { return m_overrides; }
+
 private:
+    // Sets the focus and zoom of a loaded picture: the saved ones, else the focus found on it.
+    // False when it is no longer wanted.
+    QCoro::Task<bool> place(Loaded &loaded, std::function<bool()> wanted) const;
     // The photo read ahead, when it is `painting`: taken out of the pipeline, else let go.
     std::optional<QFuture<QImage>> takeAhead(const Painting &painting);
 

@@ -20,6 +20,9 @@ class TestX11Desktop : public QObject
 {
     Q_OBJECT
 
+    // The sets of these tests: a newer one supersedes those still under way.
+    SetCounter m_sets;
+
     Fakes m_fakes{};
 
     StoredRecord originals() const { return m_fakes.stored->record(Keys::originalWallpapers); }
@@ -75,7 +78,7 @@ class TestX11Desktop : public QObject
     {
         QImage image(64, 36, QImage::Format_RGB32);
         image.fill(colour);
-        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), Platform::screens().list(), {{id, image}}, originals()));
+        return finish(WallpaperFiles::setScreenImages(m_sets.newSet(), Platform::screens().list(), {{id, image}}, originals()));
     }
 
 private Q_SLOTS:
