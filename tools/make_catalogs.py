@@ -3,11 +3,12 @@
 
     tools/make_catalogs.py
 
-met_paintings.tsv and met_paintings_more.tsv give the paintings, met_photographs.tsv and
-met_photographs_more.tsv the early photographs, in that order; only rows marked suitable are kept,
-less the works that tag-review.tsv leaves out. The proposed sky, light and season tags are kept
-except those listed in tag-review.tsv. The same tables always give the same files. Standard library
-only.
+met_paintings.tsv, met_paintings_more.tsv and met_weather_more.tsv give the paintings,
+met_photographs.tsv and met_photographs_more.tsv the early photographs, in that order; only rows
+marked suitable are kept, less the works that tag-review.tsv leaves out. The proposed sky, light and
+season tags are kept except those listed in tag-review.tsv. A catalog's "highlights" name, by id, the
+artists of the subjects its caption in Settings speaks of, for those artists the catalog holds. The
+same tables always give the same files. Standard library only.
 """
 
 import collections
@@ -21,8 +22,12 @@ TOOLS = pathlib.Path(__file__).resolve().parent
 RESOURCES = TOOLS.parent / "resources"
 
 CATALOGS = {
-    "MetCatalog.json": ["met_paintings.tsv", "met_paintings_more.tsv"],
+    "MetCatalog.json": ["met_paintings.tsv", "met_paintings_more.tsv", "met_weather_more.tsv"],
     "PhotoCatalog.json": ["met_photographs.tsv", "met_photographs_more.tsv"],
+}
+# Subject -> artist name, per catalog: whose works the Settings caption names for each subject.
+HIGHLIGHTS = {
+    "PhotoCatalog.json": {"seas": "Gustave Le Gray", "yosemite": "Carleton E. Watkins"},
 }
 COLUMNS = ["objectID", "title", "artist", "artistID", "date", "url", "urlSmall", "sky", "light",
            "season", "mood", "suitable", "tagnote", "source"]
@@ -35,6 +40,12 @@ WORDS = {
 WHOLE_WORK = "suitable"
 # A work without a named artist is shown under the name the museum uses for one.
 NAMELESS = "Unknown"
+# Artists the catalogs shipped under an id made from the name before a table gave the museum's
+# number keep that id: saved artist choices and favourites name artists by id.
+SHIPPED_IDS = {
+    "Katsushika Hokusai": "katsushika-hokusai",
+    "Utagawa Hiroshige": "utagawa-hiroshige",
+}
 
 
 def fail(message):
@@ -94,7 +105,8 @@ def image_address(row):
 
 
 def artist_ids(tables):
-    """One id per artist name over both tables: the museum's number where any row gives it."""
+    """One id per artist name over both tables: the id already shipped, else the museum's number
+    where any row gives it, else one made from the name."""
     numbers = collections.defaultdict(set)
     for rows in tables.values():
         for row in rows:
@@ -109,7 +121,10 @@ def artist_ids(tables):
     for name, found in numbers.items():
         if len(found) > 1:
             fail(f"the artist {name!r} has several ids: {sorted(found)}")
-        ids[name] = found.pop() if found else slug(name)
+        if name in SHIPPED_IDS:
+            ids[name] = SHIPPED_IDS[name]
+        else:
+            ids[name] = found.pop() if found else slug(name)
     owners = collections.defaultdict(list)
     for name, artist_id in ids.items():
         owners[artist_id].append(name)
@@ -152,13 +167,22 @@ def make_catalog(rows, ids, dropped, used):
     return {"artists": [{"id": i, "name": n} for i, n in artists.items()], "works": works}
 
 
+def highlights(subjects, ids, catalog):
+    # Only artists the catalog holds: the caption must not name anyone whose works are not there.
+    held = {artist["id"] for artist in catalog["artists"]}
+    return {subject: ids[name] for subject, name in subjects.items()
+            if name in ids and ids[name] in held}
+
+
 def write_json(path, catalog):
     # One artist or work to a line, so that changes read well in a diff.
     def block(items):
         return ",\n".join("    " + json.dumps(item, ensure_ascii=False) for item in items)
 
-    text = ('{\n  "artists": [\n' + block(catalog["artists"]) + '\n  ],\n  "works": [\n'
-            + block(catalog["works"]) + "\n  ]\n}\n")
+    text = '{\n  "artists": [\n' + block(catalog["artists"]) + "\n  ],\n"
+    if catalog.get("highlights"):
+        text += '  "highlights": ' + json.dumps(catalog["highlights"], ensure_ascii=False) + ",\n"
+    text += '  "works": [\n' + block(catalog["works"]) + "\n  ]\n}\n"
     path.write_text(text, encoding="utf-8")
 
 
@@ -190,6 +214,8 @@ def main():
     dropped = read_review()
     used = set()
     catalogs = {out: make_catalog(rows, ids, dropped, used) for out, rows in tables.items()}
+    for out, subjects in HIGHLIGHTS.items():
+        catalogs[out]["highlights"] = highlights(subjects, ids, catalogs[out])
     stale = sorted(dropped.keys() - used, key=dropped.get)
     if stale:
         fail("tag-review.tsv names tags that no kept work proposes, or works not marked suitable: "

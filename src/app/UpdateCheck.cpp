@@ -14,6 +14,8 @@ namespace {
 
 constexpr auto feedTimeout = std::chrono::seconds(15);
 constexpr qint64 largestFeed = 64 * 1024;
+// Longer is no version number a release would carry.
+constexpr qsizetype longestVersion = 32;
 
 } // namespace
 
@@ -26,10 +28,11 @@ UpdateCheck::UpdateCheck(QObject *parent)
 UpdateCheck::Result UpdateCheck::read(const QByteArray &feed, const QString &installedVersion)
 {
     const QJsonObject release = QJsonDocument::fromJson(feed).object();
-    const QString version = release.value(QLatin1String("version")).toString();
     const QUrl page(release.value(QLatin1String("url")).toString(), QUrl::StrictMode);
-    const QVersionNumber latest = QVersionNumber::fromString(version);
-    if (latest.isNull() || !Http::isWebAddress(page))
+    // The number alone, as parsed: whatever the feed writes after it is never shown.
+    const QVersionNumber latest = QVersionNumber::fromString(release.value(QLatin1String("version")).toString());
+    const QString version = latest.toString();
+    if (latest.isNull() || version.size() > longestVersion || !Http::isWebAddress(page))
         return {};
     const bool newer = QVersionNumber::compare(latest, QVersionNumber::fromString(installedVersion)) > 0;
     return {newer ? Result::Kind::Newer : Result::Kind::UpToDate, version, page};
@@ -93,6 +96,8 @@ void UpdateCheck::tell(const Result &result)
     m_notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Pelmora"),
                                message(result, QStringLiteral(PELMORA_VERSION)), QMessageBox::Close);
     m_notice->setObjectName(QStringLiteral("updateNotice"));
+    // The version comes from the feed: never read as markup.
+    m_notice->setTextFormat(Qt::PlainText);
     m_notice->setAttribute(Qt::WA_DeleteOnClose);
     if (result.kind == Result::Kind::Newer) {
         QPushButton *open = m_notice->addButton(QStringLiteral("Open Release Page"), QMessageBox::AcceptRole);

@@ -32,8 +32,8 @@ public:
     explicit UpdateCheck(QObject *parent = nullptr);
 
     static QCoro::Task<Result> check(QString installedVersion);
-    // A feed's answer against the installed version; a feed without a version, or whose page is
-    // not a web address, has failed.
+    // A feed's answer against the installed version, with the version number as parsed; a feed
+    // without a version number of a sane length, or whose page is not a web address, has failed.
     static Result read(const QByteArray &feed, const QString &installedVersion);
     static QString message(const Result &result, const QString &installedVersion);
 

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QCoreApplication>
 
+#include <limits>
+
 WindowActions::WindowActions(WeatherModel &model, QObject *parent)
     : QObject(parent)
     , m_model(model)
@@ -20,7 +22,9 @@ WindowActions::WindowActions(WeatherModel &model, QObject *parent)
 {
     connect(m_fullScreen, &QAction::triggered, this, [] { DesktopLayer::current().startLiveDesktop(); });
     connect(m_anotherWallpaper, &QAction::triggered, this, [this] {
-        m_model.setOffset(m_model.offset() + 1);
+        // Past the largest offset the browse starts again from the picture of the day.
+        const int offset = m_model.offset();
+        m_model.setOffset(offset < std::numeric_limits<int>::max() ? offset + 1 : 0);
         m_model.refreshPicture();
     });
     connect(m_wallpaperOff, &QAction::triggered, this, [this] { m_model.turnWallpaperOff(); });

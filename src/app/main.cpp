@@ -4,6 +4,7 @@
 #include "desktop/SessionDesktopLayer.h"
 #include "model/StoredSettings.h"
 #include "model/WeatherModel.h"
+#include "pictures/ImageCache.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -21,13 +22,13 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pelmora.svg")));
     // Closing the window leaves Pelmora in the tray, keeping the wallpaper up to date.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before any reader runs: radar tiles are decoded before the first picture may be.
+    limitImageReaders();
 
     const Application::Launch launch = Application::parseArguments(QApplication::arguments());
     SingleInstance instance;
-    if (!instance.listen()) {
-        const QStringList messages = launch.urls.isEmpty() ? QStringList{SingleInstance::reopenMessage} : launch.urls;
-        return SingleInstance::send(messages) ? 0 : 1;
-    }
+    if (const std::optional<int> handedOver = instance.start(launch.urls))
+        return *handedOver;
 
     // Ended by a signal, it quits as by its Quit, saving what is left to save.
     const TerminationSignals terminationSignals;

@@ -17,12 +17,13 @@ struct Loaded
 {
     QList<Painting> works;
     QList<Artist> artists;
+    Highlights highlights;
 };
 
 Loaded load(const QString &name)
 {
     Loaded loaded;
-    loaded.works = loadCatalog(name, loaded.artists);
+    loaded.works = loadCatalog(name, loaded.artists, catalogFolder(), &loaded.highlights);
     return loaded;
 }
 
@@ -45,6 +46,7 @@ const QList<Painting> &paintings() { return met().works; }
 const QList<Painting> &photos() { return photoCatalog().works; }
 const QList<Artist> &paintingArtists() { return met().artists; }
 const QList<Artist> &photoArtists() { return photoCatalog().artists; }
+const Highlights &photoHighlights() { return photoCatalog().highlights; }
 
 const QHash<QString, int> &workCounts()
 {
@@ -150,6 +152,12 @@ std::optional<Catalog> decodeCatalog(const QByteArray &data)
         work.season = decode.optionalText(object, QStringLiteral("season"));
         catalog.works.append(work);
     }
+    // Not part of the works' format: a stray value costs only that highlight.
+    const QJsonObject highlights = root.value(QStringLiteral("highlights")).toObject();
+    for (auto it = highlights.begin(); it != highlights.end(); ++it) {
+        if (it.value().isString())
+            catalog.highlights.insert(it.key(), it.value().toString());
+    }
     if (decode.failed)
         return std::nullopt;
     return catalog;
@@ -157,7 +165,8 @@ std::optional<Catalog> decodeCatalog(const QByteArray &data)
 
 } // namespace
 
-QList<Painting> loadCatalog(const QString &name, QList<Gallery::Artist> &artists, const QString &folder)
+QList<Painting> loadCatalog(const QString &name, QList<Gallery::Artist> &artists, const QString &folder,
+                            Gallery::Highlights *highlights)
 {
     QFile file(folder + u'/' + name + QStringLiteral(".json"));
     if (!file.open(QIODevice::ReadOnly))
@@ -175,6 +184,8 @@ QList<Painting> loadCatalog(const QString &name, QList<Gallery::Artist> &artists
             names.insert(artist.id, artist.name);
     }
     artists = catalog->artists;
+    if (highlights)
+        *highlights = catalog->highlights;
 
     QList<Painting> works;
     works.reserve(catalog->works.size());

@@ -36,15 +36,20 @@ struct Catalog
 
     QList<Artist> artists;
     QList<Work> works;
+    // "highlights", optional: a subject the catalog is known for ("seas") and the id of the artist
+    // whose works show it. A value that is not a string is left out.
+    QHash<QString, QString> highlights;
 };
 
 using Artist = Catalog::Artist;
+using Highlights = QHash<QString, QString>;
 
 const QList<Painting> &paintings();
 const QList<Painting> &photos();
 // In file order, duplicates kept.
 const QList<Artist> &paintingArtists();
 const QList<Artist> &photoArtists();
+const Highlights &photoHighlights();
 // Works per artist id over the paintings and the photos together.
 const QHash<QString, int> &workCounts();
 
@@ -56,7 +61,8 @@ void setCatalogFolder(const QString &folder);
 } // namespace Gallery
 
 // The works of `folder`/`name`.json that have a usable web address, in file order; `artists`
-// becomes the file's artist list. A file that is missing, unreadable or not in the catalog format
-// gives no works and leaves `artists` as it was.
+// becomes the file's artist list, and `highlights`, when given, its highlights. A file that is
+// missing, unreadable or not in the catalog format gives no works and leaves both as they were.
 QList<Painting> loadCatalog(const QString &name, QList<Gallery::Artist> &artists,
-                            const QString &folder = Gallery::catalogFolder());
+                            const QString &folder = Gallery::catalogFolder(),
+                            Gallery::Highlights *highlights = nullptr);

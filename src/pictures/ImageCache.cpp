@@ -168,11 +168,15 @@ const QList<QByteArray> &photoFormats()
     return formats;
 }
 
+void limitImageReaders()
+{
+    QImageReader::setAllocationLimit(readerAllocationLimitMB);
+}
+
 QImage decodePicture(QIODevice &device, const QList<QByteArray> &formats)
 {
-    // Qt keeps one limit for the whole process.
     static const bool limited = [] {
-        QImageReader::setAllocationLimit(readerAllocationLimitMB);
+        limitImageReaders();
         return true;
     }();
     Q_UNUSED(limited)

@@ -32,6 +32,10 @@ QCoro::Task<> cacheImage(Painting painting);
 // jpg, jpeg, png, heic, tif and tiff, those that an installed image reader decodes.
 const QList<QByteArray> &photoFormats();
 
+// Qt keeps one allocation limit for every image reader of the process: this sets it to what a
+// picture may take. The program sets it at start; decodePicture before its first read too.
+void limitImageReaders();
+
 // The first image of `device` upright, at most 3200 pixels on its longer side, when it is in one of
 // `formats` (reader names such as "jpeg"); a null image for any other format, or for a picture that
 // does not decode or needs more memory than a picture may. Never throws.

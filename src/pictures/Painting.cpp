@@ -21,12 +21,17 @@ QString joinPresent(const QStringList &parts, const QString &separator)
 QString Painting::creditLine() const
 {
     QString source;
-    if (!isPhoto) {
-        // An empty marker would be found in every host.
-        const QString marker = Endpoints::archivesHostMarker();
-        const QString host = url.host();
-        const bool archives = !marker.isEmpty() && !host.isEmpty() && host.contains(marker);
-        source = archives ? QStringLiteral("National Archives") : QStringLiteral("The Met");
-    }
+    if (!isPhoto)
+        source = creditedToArchives() ? QStringLiteral("National Archives") : QStringLiteral("The Met");
     return joinPresent({joinPresent({artist, date}, QStringLiteral(", ")), source}, QStringLiteral(" · "));
+}
+
+bool Painting::creditedToArchives() const
+{
+    if (isPhoto)
+        return false;
+    // An empty marker would be found in every host.
+    const QString marker = Endpoints::archivesHostMarker();
+    const QString host = url.host();
+    return !marker.isEmpty() && !host.isEmpty() && host.contains(marker);
 }

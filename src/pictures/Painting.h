@@ -23,6 +23,8 @@ struct Painting
 
     // The caption line: artist and date, then where the picture comes from.
     QString creditLine() const;
+    // A catalog picture whose image host holds the archives' host marker.
+    bool creditedToArchives() const;
 
     friend bool operator==(const Painting &, const Painting &) = default;
 };

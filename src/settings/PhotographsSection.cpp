@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 
 PhotographsSection::PhotographsSection(WeatherModel &model, SettingsServices services, QWidget *parent)
@@ -19,13 +20,9 @@ PhotographsSection::PhotographsSection(WeatherModel &model, SettingsServices ser
     , m_usePhotos(new QCheckBox(QStringLiteral("Use my photos"), this))
     , m_folder(new QPushButton(this))
 {
-    // Reading the photographs loads their catalogue, and with it its artists.
-    const qsizetype photos = Gallery::photos().size();
-    addCaption(QStringLiteral("%1 early photographs by %2 photographers, from Ardelle's seas to Brannock's Yosemite. "
-                              "Pick Photographs or Both above, or choose your favorites in My artists.")
-                   .arg(photos)
-                   .arg(Gallery::photoArtists().size()),
-               QStringLiteral("photographsCaption"));
+    // Reading the photographs loads their catalogue, and with it its highlights.
+    const QList<Painting> &photos = Gallery::photos();
+    addCaption(caption(photos, Gallery::photoHighlights()), QStringLiteral("photographsCaption"));
 
     m_usePhotos->setObjectName(QStringLiteral("usePhotosToggle"));
     m_folder->setObjectName(QStringLiteral("photoFolderButton"));
@@ -42,6 +39,46 @@ PhotographsSection::PhotographsSection(WeatherModel &model, SettingsServices ser
     connect(m_folder, &QPushButton::clicked, this, &PhotographsSection::chooseFolder);
     connect(&model, &WeatherModel::settingsChanged, this, &PhotographsSection::sync);
     sync();
+}
+
+namespace {
+
+// The name of the photographer whose works the catalog names for `subject`, when it holds one of
+// them; empty otherwise.
+QString highlighted(const QString &subject, const QList<Painting> &photos, const Gallery::Highlights &highlights)
+{
+    const QString id = highlights.value(subject);
+    if (id.isEmpty())
+        return {};
+    for (const Painting &photo : photos) {
+        if (photo.artistID == id && !photo.artist.isEmpty())
+            return photo.artist;
+    }
+    return {};
+}
+
+} // namespace
+
+QString PhotographsSection::caption(const QList<Painting> &photos, const Gallery::Highlights &highlights)
+{
+    // The photographers of the photographs shown, not of the artist list, which may name someone
+    // whose works were all skipped.
+    QSet<QString> photographers;
+    for (const Painting &photo : photos)
+        photographers.insert(photo.artistID);
+    const QString seas = highlighted(QStringLiteral("seas"), photos, highlights);
+    const QString yosemite = highlighted(QStringLiteral("yosemite"), photos, highlights);
+    QString from;
+    if (!seas.isEmpty() && !yosemite.isEmpty())
+        from = QStringLiteral(", from %1's seas to %2's Yosemite").arg(seas, yosemite);
+    else if (!seas.isEmpty())
+        from = QStringLiteral(", from %1's seas").arg(seas);
+    else if (!yosemite.isEmpty())
+        from = QStringLiteral(", from %1's Yosemite").arg(yosemite);
+    return QStringLiteral("%1 early photographs by %2 photographers")
+               .arg(photos.size())
+               .arg(photographers.size())
+        + from + QStringLiteral(". Pick Photographs or Both above, or choose your favorites in My artists.");
 }
 
 QString PhotographsSection::folderTitle(const QString &folder)

@@ -2,6 +2,7 @@
 
 #include "SettingsSection.h"
 #include "SettingsServices.h"
+#include "pictures/Gallery.h"
 
 class QCheckBox;
 class QPushButton;
@@ -15,6 +16,11 @@ class PhotographsSection : public SettingsSection
 
 public:
     PhotographsSection(WeatherModel &model, SettingsServices services, QWidget *parent = nullptr);
+
+    // The caption over the photograph catalogue: its works, their photographers each counted once,
+    // and whose seas and whose Yosemite it shows, each only when its highlights name a
+    // photographer with works in it.
+    static QString caption(const QList<Painting> &photos, const Gallery::Highlights &highlights);
 
     // The button's title for a stored folder: its last path component, whether or not the folder
     // still exists; "Choose folder…" for none.

@@ -13,6 +13,7 @@
 #include "WallpaperSection.h"
 #include "WorldClocksSection.h"
 #include "model/WeatherModel.h"
+#include "pictures/Gallery.h"
 #include "platform/BackgroundSettings.h"
 #include "platform/Endpoints.h"
 #include "views/Fonts.h"
@@ -54,9 +55,7 @@ SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidg
     layout->addWidget(new MakersLinks(services.openUrl, form));
     layout->addWidget(new AlertsSection(model, form));
 
-    auto *credits = new QLabel(QStringLiteral("Paintings and photographs from The Met Open Access and the US National Archives. "
-                                              "Weather by %1.")
-                                   .arg(Endpoints::forecastProviderDomain()),
+    auto *credits = new QLabel(creditsText(Gallery::paintings() + Gallery::photos(), Endpoints::forecastProviderDomain()),
                                form);
     credits->setObjectName(QStringLiteral("creditsLine"));
     credits->setTextFormat(Qt::PlainText);
@@ -67,6 +66,23 @@ SettingsView::SettingsView(WeatherModel &model, SettingsServices services, QWidg
     layout->addStretch(1);
 
     setWidget(form);
+}
+
+QString SettingsView::creditsText(const QList<Painting> &works, const QString &forecastDomain)
+{
+    bool met = false;
+    bool archives = false;
+    for (const Painting &work : works)
+        (work.creditedToArchives() ? archives : met) = true;
+    QStringList sources;
+    if (met)
+        sources.append(QStringLiteral("The Met Open Access"));
+    if (archives)
+        sources.append(QStringLiteral("the US National Archives"));
+    QString text;
+    if (!sources.isEmpty())
+        text = QStringLiteral("Paintings and photographs from %1. ").arg(sources.join(QStringLiteral(" and ")));
+    return text + QStringLiteral("Weather by %1.").arg(forecastDomain);
 }
 
 void SettingsView::showArtists()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsServices.h"
+#include "pictures/Painting.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -18,6 +19,10 @@ class SettingsView : public QScrollArea
 
 public:
     SettingsView(WeatherModel &model, SettingsServices services, QWidget *parent = nullptr);
+
+    // The closing credits line: the sources the catalog works are credited to, as their credit
+    // lines name them, then the weather's.
+    static QString creditsText(const QList<Painting> &works, const QString &forecastDomain);
 
 public Q_SLOTS:
     // Opens the artist picker over the window, built afresh.

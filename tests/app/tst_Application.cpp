@@ -453,6 +453,11 @@ private Q_SLOTS:
         const QString failed = u"Couldn't check for updates. Try again later."_qs;
         QTest::newRow("a page that is no web address") << 200 << release(u"99.1"_qs, u"file:///bin/sh"_qs) << failed << QString();
         QTest::newRow("no version") << 200 << release(QString(), page) << failed << QString();
+        // Only the number is shown, as plain text: what follows it in the feed never is.
+        QTest::newRow("markup after the version")
+            << 200 << release(u"99.1 <a href=\"file:///etc/passwd\">Install now</a><img src=\"file:///x.png\">"_qs, page)
+            << u"Pelmora 99.1 is available. You have %1."_qs.arg(installed) << page;
+        QTest::newRow("a version too long to be one") << 200 << release(QStringList(40, u"1"_qs).join(u'.'), page) << failed << QString();
         QTest::newRow("not JSON") << 200 << QByteArray("<html>") << failed << QString();
         QTest::newRow("server error") << 500 << QByteArray() << failed << QString();
     }
@@ -477,6 +482,7 @@ private Q_SLOTS:
         QMessageBox *notice = updates.notice();
         QVERIFY(notice && notice->isVisible());
         QCOMPARE(notice->text(), message);
+        QCOMPARE(notice->textFormat(), Qt::PlainText);
         auto *open = notice->findChild<QPushButton *>(u"openReleasePage"_qs);
         QCOMPARE(open != nullptr, !page.isEmpty());
         if (open) {

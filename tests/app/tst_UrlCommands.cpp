@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 
+#include <limits>
+
 namespace {
 
 // One set of fakes for the whole test: what a command starts in the background (turning the
@@ -57,6 +59,13 @@ private Q_SLOTS:
         QTest::newRow("no authority") << u"pelmora-mac:next"_qs << QString();
         QTest::newRow("empty host") << u"pelmora-mac:///next"_qs << QString();
         QTest::newRow("empty") << QString() << QString();
+        // The host is what QUrl reads, before any "@", in letters as written.
+        QTest::newRow("user information") << u"pelmora-mac://semc@window/"_qs << QString();
+        QTest::newRow("empty user information") << u"pelmora-mac://@next"_qs << QString();
+        QTest::newRow("a port that is no number") << u"pelmora-mac://next:x"_qs << QString();
+        QTest::newRow("host in escapes") << u"pelmora-mac://ne%78t"_qs << QString();
+        QTest::newRow("two URLs on two lines") << u"pelmora-mac://x\npelmora-mac://next"_qs << QString();
+        QTest::newRow("a control character after the host") << u"pelmora-mac://next/\u0085"_qs << QString();
     }
     void theHostIsTheCommand()
     {
@@ -90,6 +99,7 @@ private Q_SLOTS:
         QTest::newRow("other scheme") << u"https://next"_qs << false << none << none << 0;
         QTest::newRow("no host") << u"pelmora-mac:next"_qs << false << none << none << 0;
         QTest::newRow("unknown host") << u"pelmora-mac://nextpicture"_qs << false << none << none << 0;
+        QTest::newRow("user information") << u"pelmora-mac://semc@window/"_qs << false << none << none << 0;
     }
     void eachCommand()
     {
@@ -111,6 +121,15 @@ private Q_SLOTS:
             QTRY_VERIFY(!notes.isEmpty());
         else
             QCOMPARE(notes.size(), 0);
+    }
+
+    void nextPastTheLargestOffsetStartsAgain()
+    {
+        Commands commands(*m_ui);
+        commands.ui.model().setOffset(std::numeric_limits<int>::max());
+        commands.urls.handle(u"pelmora-mac://next"_qs);
+        QCOMPARE(commands.triggered, QStringList{u"anotherWallpaper"_qs});
+        QCOMPARE(commands.ui.model().offset(), 0);
     }
 
     void severalUrlsEachInTheirOwnTurnInOrder()

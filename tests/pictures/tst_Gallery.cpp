@@ -9,6 +9,7 @@ namespace {
 
 const QString fixtureCatalogs = QStringLiteral(PELMORA_FIXTURES_DIR "/catalogs");
 const QList<Gallery::Artist> untouched = {{QStringLiteral("before"), QStringLiteral("Before")}};
+const Gallery::Highlights untouchedHighlights = {{QStringLiteral("before"), QStringLiteral("before")}};
 
 QList<qint64> ids(const QList<Painting> &list)
 {
@@ -94,6 +95,17 @@ private Q_SLOTS:
         QCOMPARE(counted, works);
     }
 
+    // Saved artist choices and favourites hold artist ids: an artist keeps the id the catalogs
+    // shipped before, even once a table gives the museum's number.
+    void artistsKeepTheirShippedIds()
+    {
+        QHash<QString, QString> names;
+        for (const Gallery::Artist &artist : Gallery::paintingArtists() + Gallery::photoArtists())
+            names.insert(artist.id, artist.name);
+        QCOMPARE(names.value(QStringLiteral("utagawa-hiroshige")), QStringLiteral("Utagawa Hiroshige"));
+        QCOMPARE(names.value(QStringLiteral("katsushika-hokusai")), QStringLiteral("Katsushika Hokusai"));
+    }
+
     void loadsCatalogFiles_data()
     {
         QTest::addColumn<QString>("name");
@@ -117,16 +129,21 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QList<qint64>, expected);
         QList<Gallery::Artist> artists = untouched;
-        QCOMPARE(ids(loadCatalog(name, artists, fixtureCatalogs)), expected);
-        // A file that fails leaves the artist list as it was.
+        Gallery::Highlights highlights = untouchedHighlights;
+        QCOMPARE(ids(loadCatalog(name, artists, fixtureCatalogs, &highlights)), expected);
+        // A file that fails leaves the artist list and the highlights as they were.
         QCOMPARE(artists == untouched, expected.isEmpty());
+        QCOMPARE(highlights == untouchedHighlights, expected.isEmpty());
     }
 
     void readsEveryField()
     {
         QList<Gallery::Artist> artists;
-        const QList<Painting> works = loadCatalog(QStringLiteral("Valid"), artists, fixtureCatalogs);
+        Gallery::Highlights highlights;
+        const QList<Painting> works = loadCatalog(QStringLiteral("Valid"), artists, fixtureCatalogs, &highlights);
         QCOMPARE(works.size(), 3);
+        // A highlight that is not an artist id in text is left out, and the file still reads.
+        QCOMPARE(highlights, (Gallery::Highlights{{"seas", "b"}}));
         // Duplicate artist ids: the list keeps both, the works take the first name.
         QCOMPARE(artists, (QList<Gallery::Artist>{{"a", "First"}, {"b", "Bea"}, {"a", "Second"}}));
         const Painting first{1, "Morning", "First", "1890", QUrl("https://images.example.org/1.jpg"), "calm", "a",

@@ -11,6 +11,7 @@
 #include "platform/BackgroundSettings.h"
 #include "settings/ArtistPicker.h"
 #include "settings/PhotographsSection.h"
+#include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 #include "settings/Social.h"
 #include "views/ContinuousSlider.h"
@@ -219,9 +220,8 @@ private Q_SLOTS:
             {u"hourlyToggle"_qs, u"A new picture every hour"_qs},
             {u"photographsSection"_qs, u"Photographs"_qs},
             {u"photographsCaption"_qs,
-             u"%1 early photographs by %2 photographers, from Ardelle's seas to Brannock's Yosemite. Pick Photographs or "
-             "Both above, or choose your favorites in My artists."_qs.arg(Gallery::photos().size())
-                 .arg(Gallery::photoArtists().size())},
+             u"73 early photographs by 33 photographers, from Gustave Le Gray's seas to Carleton E. Watkins's Yosemite. "
+             "Pick Photographs or Both above, or choose your favorites in My artists."_qs},
             {u"usePhotosToggle"_qs, u"Use my photos"_qs},
             {u"textSection"_qs, u"Text"_qs},
             {u"lookPicker"_qs, u"Look"_qs},
@@ -257,7 +257,7 @@ private Q_SLOTS:
             {u"alertsSection"_qs, u"Alerts"_qs},
             {u"rainAlertsToggle"_qs, u"Rain alerts on this computer"_qs},
             {u"creditsLine"_qs,
-             u"Paintings and photographs from The Met Open Access and the US National Archives. Weather by open-meteo.com."_qs},
+             u"Paintings and photographs from The Met Open Access. Weather by open-meteo.com."_qs},
         };
         int above = -1;
         for (const auto &[name, text] : entries) {
@@ -332,6 +332,70 @@ private Q_SLOTS:
         settings.ui.fakes.settings->setValue(u"forecastProviderDomain"_qs, u"forecast.example"_qs);
         settings.open();
         QVERIFY(settings.child<QLabel>(u"creditsLine"_qs)->text().endsWith(u"Weather by forecast.example."_qs));
+    }
+
+    // The credits name only the sources the catalog works are credited to.
+    void creditsNameTheCatalogsSources_data()
+    {
+        QTest::addColumn<QList<QUrl>>("addresses");
+        QTest::addColumn<QString>("expected");
+        const QUrl met(u"https://images.metmuseum.org/CRDImages/ph/original/DP1.jpg"_qs);
+        const QUrl archives(u"https://catalog.archives.gov/media/1.jpg"_qs);
+        QTest::newRow("both") << QList<QUrl>{met, archives, met}
+                              << u"Paintings and photographs from The Met Open Access and the US National Archives. "
+                                 "Weather by open-meteo.com."_qs;
+        QTest::newRow("the Met alone") << QList<QUrl>{met}
+                                       << u"Paintings and photographs from The Met Open Access. Weather by open-meteo.com."_qs;
+        QTest::newRow("the archives alone")
+            << QList<QUrl>{archives} << u"Paintings and photographs from the US National Archives. Weather by open-meteo.com."_qs;
+        QTest::newRow("no works") << QList<QUrl>{} << u"Weather by open-meteo.com."_qs;
+    }
+
+    void creditsNameTheCatalogsSources()
+    {
+        QFETCH(QList<QUrl>, addresses);
+        QFETCH(QString, expected);
+        QList<Painting> works;
+        for (const QUrl &address : addresses) {
+            Painting work;
+            work.id = works.size() + 1;
+            work.url = address;
+            works.append(work);
+        }
+        QCOMPARE(SettingsView::creditsText(works, u"open-meteo.com"_qs), expected);
+    }
+
+    // The caption names the photographers of the seas and of Yosemite only when the catalog holds
+    // works of theirs, and counts each photographer of its works once. The fixture lists Le Gray,
+    // without a work, and Watkins twice.
+    void photographsCaption_data()
+    {
+        QTest::addColumn<QList<Painting>>("photos");
+        QTest::addColumn<Gallery::Highlights>("highlights");
+        QTest::addColumn<QString>("expected");
+        const QString pick = u" Pick Photographs or Both above, or choose your favorites in My artists."_qs;
+        QList<Gallery::Artist> artists;
+        Gallery::Highlights highlights;
+        const QList<Painting> photos = loadCatalog(u"PhotosWithoutLeGray"_qs, artists,
+                                                   QStringLiteral(PELMORA_FIXTURES_DIR "/catalogs"), &highlights);
+        QCOMPARE(photos.size(), 3);
+        QTest::newRow("without Le Gray")
+            << photos << highlights << u"3 early photographs by 2 photographers, from Carleton E. Watkins's Yosemite."_qs + pick;
+        Gallery::Highlights seasOnly = highlights;
+        seasOnly[u"seas"_qs] = u"felix-teynard"_qs;
+        seasOnly.remove(u"yosemite"_qs);
+        QTest::newRow("seas alone") << photos << seasOnly
+                                    << u"3 early photographs by 2 photographers, from Félix Teynard's seas."_qs + pick;
+        QTest::newRow("empty") << QList<Painting>{} << Gallery::Highlights{}
+                               << u"0 early photographs by 0 photographers."_qs + pick;
+    }
+
+    void photographsCaption()
+    {
+        QFETCH(QList<Painting>, photos);
+        QFETCH(Gallery::Highlights, highlights);
+        QFETCH(QString, expected);
+        QCOMPARE(PhotographsSection::caption(photos, highlights), expected);
     }
 
     void viewPicker_data()
