@@ -3,6 +3,8 @@
 #include "Scene.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "model/StoredSettings.h"
+#include "model/WeatherModel.h"
 #include "pictures/ArtStyle.h"
 #include "pictures/ImageCache.h"
 #include "pictures/FrameShade.h"
@@ -18,9 +20,11 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -41,6 +45,7 @@ class BenchPictures : public QObject
 {
     Q_OBJECT
 
+    Fakes m_fakes{};
     std::unique_ptr<TestHttpServer> m_server;
     Painting m_work;
     QImage m_picture; // as loaded: 3200 × 2133
@@ -66,7 +71,7 @@ class BenchPictures : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        installFakes();
+        m_fakes = installFakes();
         m_server = std::make_unique<TestHttpServer>();
         const QByteArray body = jpeg(scene({6000, 4000}, 7), 90);
         qInfo("served JPEG: 6000 × 4000, %.1f MB", body.size() / 1e6);
@@ -202,6 +207,41 @@ private Q_SLOTS:
             if (listing.isCurrent(folder))
                 pickOwnPhoto(listing.photos(folder), 1);
         }
+    }
+
+    // A user's 24-megapixel photo at its turn, as "Another wallpaper" asks for it: from the request
+    // to the styled picture, where the wallpaper set starts. The user looks at each photo a while
+    // first, so any work done ahead has finished. The face search is the fake one.
+    void nextOwnPhoto()
+    {
+        QTemporaryDir folder;
+        const QByteArray body = jpeg(scene({6000, 4000}, 3), 90);
+        for (int i = 0; i < 13; ++i) {
+            QFile file(folder.filePath(QStringLiteral("IMG_%1.jpg").arg(i)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(body);
+        }
+        const std::string path = folder.path().toStdString();
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+        WeatherModel model(*m_fakes.stored);
+        model.setPhotoFolder(folder.path());
+        model.setUsePhotos(true);
+        QList<double> times;
+        for (int turn = 0; turn < 12; ++turn) {
+            model.setOffset(turn);
+            if (model.choosePicture(0) == model.painting())
+                continue;
+            QElapsedTimer clock;
+            clock.start();
+            model.refreshPicture();
+            QTRY_VERIFY_WITH_TIMEOUT(model.shown() && model.painting() && model.shown()->id == model.painting()->id, 20000);
+            if (turn > 0) // the first has nothing read ahead, in either version
+                times.append(double(clock.nsecsElapsed()) / 1e6);
+            QTRY_VERIFY_WITH_TIMEOUT(model.pipeline().isIdle(), 20000);
+        }
+        std::sort(times.begin(), times.end());
+        qInfo("a user's photo, request to styled: min %.0f / median %.0f / max %.0f ms", times.first(),
+              times[times.size() / 2], times.last());
     }
 
     void faceDetection()

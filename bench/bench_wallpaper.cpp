@@ -157,6 +157,7 @@ private Q_SLOTS:
         const FocusOverrides overrides(fakes.stored->record(Keys::focusOverrides));
         resetPeakMemory();
         Heartbeat heartbeat;
+        SetCounter sets;
         QList<double> wall, stall, stallCpu;
         double firstMB = 0, twentiethMB = 0;
         constexpr int warmUp = 1;
@@ -175,7 +176,7 @@ private Q_SLOTS:
             heartbeat.start();
             QElapsedTimer timer;
             timer.start();
-            finish(setWallpapers(WallpaperFiles::newSet(), std::move(items), overrides, ArtShade{},
+            finish(setWallpapers(sets.newSet(), std::move(items), overrides, ArtShade{},
                                  fakes.stored->record(Keys::originalWallpapers)));
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             heartbeat.stop();

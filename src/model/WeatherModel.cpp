@@ -55,7 +55,7 @@ WeatherModel::WeatherModel(StoredSettings &settings, QObject *parent)
     , m_settings(settings)
     , m_focusOverrides(settings.record(Keys::focusOverrides))
     , m_pipeline(m_focusOverrides)
-    , m_wallpaper(m_focusOverrides, settings.record(Keys::originalWallpapers),
+    , m_wallpaper(m_pipeline, settings.record(Keys::originalWallpapers),
                   [this](qint64 offset) { return choosePicture(offset); })
     , m_status(findingYouStatus)
 {
@@ -246,6 +246,7 @@ void WeatherModel::setImage(const QImage &image)
 {
     releaseOnWorker(std::exchange(m_image, image));
     m_imagePainting = m_painting;
+    m_imageReduced = false;
     Q_EMIT imageChanged();
 }
 
@@ -398,7 +399,20 @@ void WeatherModel::restyle()
 {
     if (m_image.isNull() || !imageIsOfChosenPainting())
         return;
-    styleInBackground(*m_painting, m_image, effectiveStyle());
+    if (m_imageReduced)
+        restyleReloaded(*m_painting);
+    else
+        styleInBackground(*m_painting, m_image, effectiveStyle());
+}
+
+QCoro::Task<> WeatherModel::restyleReloaded(Painting painting)
+{
+    const QPointer<WeatherModel> self(this);
+    const QImage image = co_await m_pipeline.reload(painting);
+    // A picture that can no longer be read keeps the style it shows: the reduced copy would put a
+    // blurred picture on the desktop. The style is read now, so the latest choice counts.
+    if (self && !image.isNull() && m_painting == painting)
+        styleInBackground(painting, image, effectiveStyle());
 }
 
 QCoro::Task<> WeatherModel::styleInBackground(Painting painting, QImage image, ArtStyle style)
@@ -407,11 +421,20 @@ QCoro::Task<> WeatherModel::styleInBackground(Painting painting, QImage image, A
     const std::optional<PicturePipeline::Styled> styled = co_await m_pipeline.style(painting, image, style);
     // A styling of a picture no longer chosen must not be shown as the chosen one.
     if (self && styled && m_painting == styled->painting)
-        applyStyled(styled->painting, styled->image);
+        applyStyled(*styled);
 }
 
-void WeatherModel::applyStyled(const Painting &painting, const QImage &styled)
+void WeatherModel::applyStyled(const PicturePipeline::Styled &result)
 {
+    const Painting &painting = result.painting;
+    const QImage &styled = result.image;
+    // The full picture is not kept beside its styled copy: the panel's small views make do with a
+    // reduced one, and a new style or face search reads it again. Not announced: it is the same
+    // picture.
+    if (!result.reducedSource.isNull() && imageIsOfChosenPainting()) {
+        releaseOnWorker(std::exchange(m_image, result.reducedSource));
+        m_imageReduced = true;
+    }
     setStyled(styled);
     setShown(Shown{painting.id, styled, m_focus, m_zoom, painting});
     if (const std::optional<Painting> next = choosePicture(1))
@@ -482,19 +505,27 @@ void WeatherModel::resetFocus()
     setZoom(1.0);
     // Only the chosen picture's own image is examined: while it still loads, the image held is the
     // previous picture's, and the load finds the focus on the new one when it arrives.
-    detectFocusAgain(*m_painting, imageIsOfChosenPainting() ? m_image : QImage());
+    detectFocusAgain(*m_painting, imageIsOfChosenPainting() ? m_image : QImage(), m_imageReduced);
     // The wallpaper takes its focus from the detected points, so it need not wait for the search.
     if (wallpaperActive())
         setWallpaper();
 }
 
-QCoro::Task<> WeatherModel::detectFocusAgain(Painting painting, QImage image)
+QCoro::Task<> WeatherModel::detectFocusAgain(Painting painting, QImage image, bool reduced)
 {
     if (image.isNull()) {
         setFocusPoint({0.5, 0.5});
         co_return;
     }
     const QPointer<WeatherModel> self(this);
+    // Searched on the full picture where it can still be read, as the load searched it.
+    if (reduced) {
+        const QImage full = co_await m_pipeline.reload(painting);
+        if (!self)
+            co_return;
+        if (!full.isNull())
+            image = full;
+    }
     const QPointF found = co_await focusPoint(image, painting.id);
     // A point found for a picture no longer shown would misplace the current one.
     if (self && m_painting == painting)

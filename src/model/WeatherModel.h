@@ -162,7 +162,8 @@ public:
     void setOverview(const std::optional<Overview> &overview);
     void setSlots(const QList<ForecastSlot> &slots);
     void setPainting(const std::optional<Painting> &painting);
-    // The image of the chosen painting.
+    // The image of the chosen painting. Once styled, image() holds only a reduced copy of a
+    // large one (the styled image is the full picture).
     void setImage(const QImage &image);
     void setFocusPoint(QPointF focus);
     void setShown(const std::optional<Shown> &shown);
@@ -245,8 +246,9 @@ private:
     void loadChosenPicture();
     QCoro::Task<> loadPicture(Painting painting);
     QCoro::Task<> styleInBackground(Painting painting, QImage image, ArtStyle style);
-    void applyStyled(const Painting &painting, const QImage &styled);
-    QCoro::Task<> detectFocusAgain(Painting painting, QImage image);
+    QCoro::Task<> restyleReloaded(Painting painting);
+    void applyStyled(const PicturePipeline::Styled &styled);
+    QCoro::Task<> detectFocusAgain(Painting painting, QImage image, bool reduced);
     // Whether the image is the chosen painting's own (not the previous picture's, kept while the
     // chosen one loads).
     bool imageIsOfChosenPainting() const;
@@ -264,6 +266,8 @@ private:
     QImage m_image;
     // The painting whose image m_image is.
     std::optional<Painting> m_imagePainting;
+    // m_image is only a reduced copy of the loaded picture: the full one is read again when needed.
+    bool m_imageReduced = false;
     QPointF m_focus{0.5, 0.5};
     std::optional<Shown> m_shown;
     double m_brightness = 0.3;

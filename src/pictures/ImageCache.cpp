@@ -97,9 +97,9 @@ QImage readPhotoFile(const QUrl &url)
     return decodePicture(file, photoFormats());
 }
 
-QCoro::Task<QImage> readPhoto(QUrl url)
+QCoro::Task<QImage> awaitPhoto(QUrl url)
 {
-    const QImage image = co_await QtConcurrent::run(readPhotoFile, url);
+    const QImage image = co_await readPhoto(url);
     co_return image;
 }
 
@@ -133,6 +133,11 @@ QCoro::Task<QImage> loadCatalogWork(Painting painting)
 }
 
 } // namespace
+
+QFuture<QImage> readPhoto(const QUrl &url)
+{
+    return QtConcurrent::run(readPhotoFile, url);
+}
 
 QCoro::Task<> cacheImage(Painting painting)
 {
@@ -206,5 +211,5 @@ QString paintingsCacheFolder()
 
 QCoro::Task<QImage> loadImage(Painting painting)
 {
-    return painting.isPhoto ? readPhoto(painting.url) : loadCatalogWork(painting);
+    return painting.isPhoto ? awaitPhoto(painting.url) : loadCatalogWork(painting);
 }

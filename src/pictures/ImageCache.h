@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QFuture>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -19,6 +20,9 @@ QString paintingsCacheFolder();
 // cached; the user's own photos are read from their files and never cached. Main thread; the
 // decoding and encoding run on worker threads.
 QCoro::Task<QImage> loadImage(Painting painting);
+
+// Reads a user's photo file on a worker, as loadImage does.
+QFuture<QImage> readPhoto(const QUrl &url);
 
 // Downloads a catalog work into the cache when it is not there yet, without keeping its pixels;
 // nothing for the user's own photos. Main thread; the decoding and encoding run on worker threads.

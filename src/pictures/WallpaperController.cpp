@@ -1,18 +1,15 @@
 #include "WallpaperController.h"
 
-#include "pictures/FaceFocus.h"
-#include "pictures/ImageCache.h"
 #include "pictures/InFlight.h"
+#include "pictures/PicturePipeline.h"
 #include "pictures/ReleaseOnWorker.h"
 #include "pictures/WallpaperFiles.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Screens.h"
 
-#include <QCoroFuture>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QtConcurrentRun>
 
 #include <chrono>
 
@@ -23,10 +20,10 @@ const QString failedNote = QStringLiteral("Couldn't set the wallpaper.");
 
 } // namespace
 
-WallpaperController::WallpaperController(const FocusOverrides &overrides, StoredRecord originals, Chooser chooser,
+WallpaperController::WallpaperController(const PicturePipeline &pipeline, StoredRecord originals, Chooser chooser,
                                          QObject *parent)
     : QObject(parent)
-    , m_overrides(overrides)
+    , m_pipeline(pipeline)
     , m_originals(std::move(originals))
     , m_choose(std::move(chooser))
 {
@@ -35,19 +32,19 @@ WallpaperController::WallpaperController(const FocusOverrides &overrides, Stored
 void WallpaperController::setOnEveryScreen(WallpaperItem item, ArtShade shade)
 {
     // Numbered now, so that a later wallpaper supersedes this one even while it still renders.
-    const quint64 set = WallpaperFiles::newSet();
+    Superseded set = m_sets.newSet();
     const QString note = QStringLiteral("On your desktop: ") + item.painting.title;
-    finish(set, {item}, shade, note);
+    finish(std::move(set), {item}, shade, note);
 }
 
 void WallpaperController::setPerDisplay(WallpaperItem first, ArtStyle style, ArtShade shade)
 {
-    const quint64 set = WallpaperFiles::newSet();
+    Superseded set = m_sets.newSet();
     showNote(QStringLiteral("On your desktops: ") + first.painting.title + QStringLiteral(" and more"));
-    gatherAndSet(set, first, style, shade, Platform::screens().list().size());
+    gatherAndSet(std::move(set), first, style, shade, Platform::screens().list().size());
 }
 
-QCoro::Task<> WallpaperController::gatherAndSet(quint64 set, WallpaperItem first, ArtStyle style, ArtShade shade,
+QCoro::Task<> WallpaperController::gatherAndSet(Superseded set, WallpaperItem first, ArtStyle style, ArtShade shade,
                                                  qsizetype screens)
 {
     const QPointer<WallpaperController> self(this);
@@ -60,27 +57,23 @@ QCoro::Task<> WallpaperController::gatherAndSet(quint64 set, WallpaperItem first
         if (!items.isEmpty())
             releaseOnWorker(std::move(items));
     });
+    // A superseded set gathers no more: its pictures would not be shown.
+    const auto wanted = [self, set] { return self && !set(); };
     for (qsizetype offset = 1; offset < screens && self; ++offset) {
         const std::optional<Painting> next = m_choose(offset);
         if (!next)
             continue;
-        QImage image = co_await loadImage(*next);
-        if (image.isNull())
-            continue;
-        // Found once and kept: the wallpaper places the picture by it.
-        co_await focusPoint(image, next->id);
-        // The loaded picture dies with the styling, on its worker.
-        auto styleWork = [image = std::move(image), style] { return applyStyle(image, style); };
-        QImage styled = co_await QtConcurrent::run(std::move(styleWork));
-        items.append({std::move(styled), *next});
+        std::optional<QImage> styled = co_await m_pipeline.loadStyled(*next, style, wanted);
+        if (styled)
+            items.append({std::move(*styled), *next});
     }
     if (!self)
         co_return;
     // The note shown at the start stands on success.
-    co_await finish(set, std::move(items), shade, QString());
+    co_await finish(std::move(set), std::move(items), shade, QString());
 }
 
-QCoro::Task<> WallpaperController::finish(quint64 set, QList<WallpaperItem> items, ArtShade shade, QString successNote)
+QCoro::Task<> WallpaperController::finish(Superseded set, QList<WallpaperItem> items, ArtShade shade, QString successNote)
 {
     const QPointer<WallpaperController> self(this);
     const InFlight working(this, m_inFlight);
@@ -88,7 +81,7 @@ QCoro::Task<> WallpaperController::finish(quint64 set, QList<WallpaperItem> item
     bool failed = false;
     bool done = false;
     try {
-        done = co_await setWallpapers(set, std::move(items), m_overrides, shade, m_originals);
+        done = co_await setWallpapers(std::move(set), std::move(items), m_pipeline.overrides(), shade, m_originals);
     } catch (const std::exception &) {
         failed = true;
     }
@@ -110,6 +103,8 @@ QCoro::Task<> WallpaperController::restore()
 {
     const QPointer<WallpaperController> self(this);
     const InFlight working(this, m_inFlight);
+    // A set still under way would put our picture back afterwards.
+    m_sets.newSet();
     co_await WallpaperFiles::restoreOriginalWallpapers(m_originals);
     if (self)
         showNote(QStringLiteral("Pelmora wallpaper is off."));

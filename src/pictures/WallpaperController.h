@@ -3,6 +3,7 @@
 #include "pictures/ArtShade.h"
 #include "pictures/ArtStyle.h"
 #include "pictures/Painting.h"
+#include "pictures/SetCounter.h"
 #include "pictures/WallpaperSet.h"
 
 #include <QCoroTask>
@@ -12,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-class FocusOverrides;
+class PicturePipeline;
 
 // Puts pictures on the desktops and gives the user's own back: one picture on every screen, or
 // per display the pictures that follow it on the other screens; a newer set supersedes an older
@@ -25,8 +26,9 @@ public:
     // The picture `offset` places after the one shown; none when there is none to choose.
     using Chooser = std::function<std::optional<Painting>(qint64 offset)>;
 
-    // The user's own pictures are kept in `originals` while ours show.
-    WallpaperController(const FocusOverrides &overrides, StoredRecord originals, Chooser chooser,
+    // The user's own pictures are kept in `originals` while ours show; the pictures of the other
+    // screens go through `pipeline`, which outlives this.
+    WallpaperController(const PicturePipeline &pipeline, StoredRecord originals, Chooser chooser,
                         QObject *parent = nullptr);
 
     // Puts the picture on every screen. Returns at once.
@@ -48,12 +50,14 @@ Q_SIGNALS:
     void noteChanged();
 
 private:
-    QCoro::Task<> gatherAndSet(quint64 set, WallpaperItem first, ArtStyle style, ArtShade shade, qsizetype screens);
-    QCoro::Task<> finish(quint64 set, QList<WallpaperItem> items, ArtShade shade, QString successNote);
+    QCoro::Task<> gatherAndSet(Superseded set, WallpaperItem first, ArtStyle style, ArtShade shade, qsizetype screens);
+    QCoro::Task<> finish(Superseded set, QList<WallpaperItem> items, ArtShade shade, QString successNote);
     void showNote(const QString &note);
     QCoro::Task<> clearNoteLater();
 
-    const FocusOverrides &m_overrides;
+    const PicturePipeline &m_pipeline;
+    // Numbers the sets and restores: a newer one supersedes those still under way.
+    SetCounter m_sets;
     StoredRecord m_originals;
     Chooser m_choose;
     std::optional<QString> m_note;

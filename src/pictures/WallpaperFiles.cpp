@@ -34,14 +34,13 @@ namespace {
 
 const QString ourMark = u"Pelmora/Wallpaper"_s;
 
-// Sets run one at a time: a set waits until the one before has stopped, and a set that is no
-// longer the latest stops at its next step, so an older set never finishes after a newer one.
+// Sets run one at a time: a set waits until the one before has stopped, and a set that is
+// superseded stops at its next step, so an older set never finishes after a newer one.
 class SetQueue : public QObject
 {
     Q_OBJECT
 
 public:
-    quint64 latest = 0;
     bool running = false;
 
     void release()
@@ -369,10 +368,9 @@ QCoro::Task<bool> ourWallpaperShowing()
 
 QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored)
 {
-    // A set still under way would put our picture back afterwards: it is superseded, and the
-    // restore waits until it has stopped.
+    // A set still under way would put our picture back afterwards: the restore waits until it
+    // has stopped.
     SetQueue &sets = queue();
-    newSet();
     while (sets.running)
         co_await qCoro(&sets, &SetQueue::released);
     sets.running = true;
@@ -457,12 +455,8 @@ QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored)
         stored.remove();
 }
 
-quint64 newSet()
-{
-    return ++queue().latest;
-}
-
-QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images, StoredRecord originals)
+QCoro::Task<bool> setScreenImages(Superseded superseded, QList<Screen> screens, QList<ScreenImage> images,
+                                  StoredRecord originals)
 {
     mapLargeBlocksOnTheirOwn();
     // Whatever way this ends, the images are not freed here.
@@ -471,7 +465,6 @@ QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<Scre
             releaseOnWorker(std::move(images));
     });
     SetQueue &sets = queue();
-    const auto superseded = [&sets, set] { return set != sets.latest; };
     while (sets.running)
         co_await qCoro(&sets, &SetQueue::released);
     if (superseded())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/SetCounter.h"
 #include "pictures/StoredRecord.h"
 #include "pictures/WallpaperPicture.h"
 #include "platform/Screens.h"
@@ -63,11 +64,11 @@ QHash<QString, SavedScreen> originalWallpapers(const StoredRecord &stored);
 QCoro::Task<> rememberOriginalWallpapers(StoredRecord stored);
 // Whether any screen shows one of our files.
 QCoro::Task<bool> ourWallpaperShowing();
-// Stops any set still under way, then gives each part of a screen that still shows one of our
-// files the settings saved for it, all screens in one go: the screen's own entry, else another
-// screen's, else the desktop's defaults (a screen whose own settings the desktop refuses gets
-// the defaults too). A desktop that cannot tell what it shows has the screens we set given back,
-// and no others. The record is removed when no screen is left showing our file.
+// Waits until a set under way has stopped (its owner supersedes it first), then gives each part
+// of a screen that still shows one of our files the settings saved for it, all screens in one go:
+// the screen's own entry, else another screen's, else the desktop's defaults (a screen whose own
+// settings the desktop refuses gets the defaults too). A desktop that cannot tell what it shows
+// has the screens we set given back, and no others. The record is removed when no screen is left showing our file.
 QCoro::Task<> restoreOriginalWallpapers(StoredRecord stored);
 
 // What one screen is to show, at that screen's size in device pixels.
@@ -76,10 +77,6 @@ struct ScreenImage
     qint64 pictureId = 0;
     WallpaperPicture image;
 };
-
-// A new set's number, taken when the set starts, before its pictures are rendered: a set whose
-// number is no longer the latest is superseded.
-quint64 newSet();
 
 // Sets a new wallpaper: remembers the user's pictures in `originals`, writes images[i] (images[0] where there
 // are fewer) as screen i's JPEG file, all screens at once on worker threads, and then hands all
@@ -92,7 +89,7 @@ quint64 newSet();
 // are set, the others keep their pictures) or the desktop does not take them; the files no
 // screen took are gone.
 // Returns false when the set is superseded, before or while it runs: it then stops where it is.
-QCoro::Task<bool> setScreenImages(quint64 set, QList<Screen> screens, QList<ScreenImage> images,
+QCoro::Task<bool> setScreenImages(Superseded superseded, QList<Screen> screens, QList<ScreenImage> images,
                                   StoredRecord originals);
 
 } // namespace WallpaperFiles

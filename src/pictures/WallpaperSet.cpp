@@ -10,7 +10,7 @@ QPointF wallpaperFocus(const FocusOverrides &overrides, qint64 id)
     return overrides.focus(id).value_or(DetectedFocus::value(id).value_or(QPointF(0.5, 0.5)));
 }
 
-QCoro::Task<bool> setWallpapers(quint64 set, QList<WallpaperItem> items, const FocusOverrides &overrides, ArtShade shade,
+QCoro::Task<bool> setWallpapers(Superseded superseded, QList<WallpaperItem> items, const FocusOverrides &overrides, ArtShade shade,
                                 StoredRecord originals)
 {
     if (items.isEmpty())
@@ -32,6 +32,6 @@ QCoro::Task<bool> setWallpapers(quint64 set, QList<WallpaperItem> items, const F
         images.append({id, WallpaperPicture(art, screens[i].scale)});
     }
     items.clear();
-    const bool done = co_await WallpaperFiles::setScreenImages(set, screens, std::move(images), originals);
+    const bool done = co_await WallpaperFiles::setScreenImages(std::move(superseded), screens, std::move(images), originals);
     co_return done;
 }

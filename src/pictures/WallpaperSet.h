@@ -3,6 +3,7 @@
 #include "pictures/Painting.h"
 #include "pictures/StoredRecord.h"
 #include "pictures/ArtShade.h"
+#include "pictures/SetCounter.h"
 #include "platform/Screens.h"
 
 #include <QCoroTask>
@@ -25,8 +26,8 @@ QPointF wallpaperFocus(const FocusOverrides &overrides, qint64 id);
 // Puts the items on the screens, remembering the user's own pictures in `originals`: screen i shows items[i], or items[0] where there are fewer, each
 // placed by its saved focus and zoom, else its detected focus, under the shade, composed at the
 // screen's size and pixel density while it is written on a worker, then set
-// (WallpaperFiles::setScreenImages). The items' images are let go on the workers. `set` is the number
-// WallpaperFiles::newSet() gave when this wallpaper was asked for. Returns false when a newer set
+// (WallpaperFiles::setScreenImages). The items' images are let go on the workers. `superseded` is
+// the set's check, taken when this wallpaper was asked for. Returns false when a newer set
 // superseded it; throws the first file or desktop error.
-QCoro::Task<bool> setWallpapers(quint64 set, QList<WallpaperItem> items, const FocusOverrides &overrides, ArtShade shade,
+QCoro::Task<bool> setWallpapers(Superseded superseded, QList<WallpaperItem> items, const FocusOverrides &overrides, ArtShade shade,
                                 StoredRecord originals);

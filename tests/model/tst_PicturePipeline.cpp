@@ -72,6 +72,31 @@ private Q_SLOTS:
         QCOMPARE(requestsFor(chosen), 1);
     }
 
+    // Once styled, a large picture is kept only as a reduced copy beside its styled one; a new
+    // style reads the full picture again from the cache, not from the network.
+    void aStyledPictureKeepsOnlyAReducedCopyOfItsSource()
+    {
+        WeatherModel model(*m_fakes.stored);
+        const Painting chosen = *model.choosePicture(0);
+        const QImage large = plain(ServedCatalog::colour(chosen.id), {2400, 1600});
+        m_catalog.server.reply(path(chosen), {200, "image/jpeg", jpeg(large)});
+        model.refreshPicture();
+        QTRY_VERIFY(model.shown().has_value());
+        QTRY_VERIFY(model.pipeline().isIdle());
+        QCOMPARE(model.styled().size(), large.size());
+        QCOMPARE(model.image().size(), QSize(1024, 682));
+        QVERIFY(ServedCatalog::showsWork(model.image(), chosen));
+
+        QSignalSpy styled(&model, &WeatherModel::styledChanged);
+        model.setStyleRaw(int(ArtStyle::sepia));
+        model.restyle();
+        QTRY_COMPARE(styled.count(), 1);
+        QCOMPARE(model.styled().size(), large.size());
+        QCOMPARE(model.shown()->image.size(), large.size());
+        QCOMPARE(model.image().size(), QSize(1024, 682));
+        QCOMPARE(requestsFor(chosen), 1);
+    }
+
     void aStaleLoadIsDropped()
     {
         WeatherModel model(*m_fakes.stored);
@@ -193,6 +218,29 @@ private Q_SLOTS:
         QCOMPARE(model.shown()->painting.title, QStringLiteral("b"));
         QCOMPARE(model.choosePicture(0)->title, QStringLiteral("b"));
         QCOMPARE(model.choosePicture(1)->title, QStringLiteral("b"));
+    }
+
+    // The next of the user's photos is read while the current one shows, so that its turn does
+    // not wait for its file: one changed after that still shows as it was read.
+    void theNextPhotoIsReadAhead()
+    {
+        QTemporaryDir folder;
+        for (const QString name : {u"a"_qs, u"b"_qs, u"c"_qs})
+            QVERIFY(plain(Qt::darkRed).save(folder.filePath(name + u".jpg"_qs)));
+        WeatherModel model(*m_fakes.stored);
+        model.setPhotoFolder(folder.path());
+        model.setUsePhotos(true);
+        model.refreshPicture();
+        QTRY_VERIFY(model.shown().has_value());
+        QTRY_VERIFY(model.pipeline().isIdle());
+        const Painting next = *model.choosePicture(1);
+        QVERIFY(plain(Qt::darkGreen).save(next.url.toLocalFile()));
+
+        model.setOffset(model.offset() + 1);
+        model.refreshPicture();
+        QTRY_COMPARE(model.shown()->id, next.id);
+        const QColor seen = model.image().pixelColor(model.image().rect().center());
+        QVERIFY2(seen.red() > 100 && seen.green() < 40, qPrintable(seen.name()));
     }
 
     // The choice waits for the photo folder's listing, made on a worker.

@@ -65,6 +65,9 @@ class TestWallpaperFiles : public QObject
 {
     Q_OBJECT
 
+    // The sets of these tests: a newer one supersedes those still under way.
+    SetCounter m_sets;
+
     Fakes m_fakes{};
 
     StoredRecord originals() const { return m_fakes.stored->record(Keys::originalWallpapers); }
@@ -97,7 +100,7 @@ class TestWallpaperFiles : public QObject
 
     bool set(qint64 id, QList<QColor> colours = {Qt::red, Qt::green, Qt::blue})
     {
-        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(id, colours), originals()));
+        return finish(WallpaperFiles::setScreenImages(m_sets.newSet(), m_three, images(id, colours), originals()));
     }
 
     QString stampOfNow() const { return QString::number(m_fakes.clock->now().toSecsSinceEpoch()); }
@@ -224,7 +227,7 @@ private Q_SLOTS:
         m_fakes.clock->advance(60s);
         QList<WallpaperFiles::ScreenImage> next = images(8, {Qt::red, Qt::green, Qt::blue});
         next[1].image = QImage();
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, next, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), m_three, next, originals())));
         QCOMPARE(desktop().shown(QStringLiteral("HDMI-1")), earlier);
         QVERIFY(desktop().missingFiles().isEmpty());
         QCOMPARE(folderEntries().size(), 3);
@@ -232,7 +235,7 @@ private Q_SLOTS:
 
     void fewerImagesThanScreensRepeatTheFirst()
     {
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(5, {Qt::red}), originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), m_three, images(5, {Qt::red}), originals())));
         const QString stamp = stampOfNow();
         QCOMPARE(desktop().shown(QStringLiteral("DP-2"))->fileName(), QStringLiteral("pelmora-5-%1-2.jpg").arg(stamp));
         QCOMPARE(folderEntries().size(), 3);
@@ -241,9 +244,9 @@ private Q_SLOTS:
     void newerSetSupersedesOlder()
     {
         desktop().setDelay = 30ms;
-        auto older = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(7, {Qt::red, Qt::red, Qt::red}), originals());
+        auto older = WallpaperFiles::setScreenImages(m_sets.newSet(), m_three, images(7, {Qt::red, Qt::red, Qt::red}), originals());
         m_fakes.clock->advance(5s);
-        auto newer = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(8, {Qt::blue, Qt::blue, Qt::blue}), originals());
+        auto newer = WallpaperFiles::setScreenImages(m_sets.newSet(), m_three, images(8, {Qt::blue, Qt::blue, Qt::blue}), originals());
         QVERIFY(finish(std::move(newer)));
         QVERIFY(!finish(std::move(older)));
         for (const Screen &screen : m_three)
@@ -253,7 +256,7 @@ private Q_SLOTS:
 
         // A set that started (and took its number) before the latest one, but took longer to
         // render, changes nothing when it arrives.
-        const quint64 slow = WallpaperFiles::newSet();
+        const Superseded slow = m_sets.newSet();
         QVERIFY(set(9));
         desktop().log.clear();
         QVERIFY(!finish(WallpaperFiles::setScreenImages(slow, m_three, images(10, {Qt::red}), originals())));
@@ -283,7 +286,7 @@ private Q_SLOTS:
             ++saves;
             return saving.future();
         };
-        auto setting = WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, images(7, {Qt::red}), record);
+        auto setting = WallpaperFiles::setScreenImages(m_sets.newSet(), m_three, images(7, {Qt::red}), record);
         QTRY_COMPARE(saves, 1);
         QVERIFY(m_fakes.settings->contains(recordKey));
         QCOMPARE(desktop().log, QStringList());
@@ -298,7 +301,7 @@ private Q_SLOTS:
         desktop().perScreenPictures = false;
         QList<WallpaperFiles::ScreenImage> same = images(7, {Qt::red, Qt::green, Qt::blue});
         same[1].image = solid(Qt::green, QSize(128, 72)); // the largest rendering
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, same, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), m_three, same, originals())));
         const QString stamp = stampOfNow();
         QCOMPARE(desktop().log, (QStringList{QStringLiteral("set DP-1 pelmora-7-%1-1.jpg").arg(stamp)}));
         QCOMPARE(folderEntries(), (QStringList{QStringLiteral("pelmora-7-%1-1.jpg").arg(stamp)}));
@@ -308,7 +311,7 @@ private Q_SLOTS:
         QList<WallpaperFiles::ScreenImage> perDisplay = images(7, {Qt::red, Qt::green, Qt::blue});
         perDisplay[1].pictureId = 8;
         perDisplay[2].pictureId = 9;
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three, perDisplay, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), m_three, perDisplay, originals())));
         const QString spanned = QStringLiteral("pelmora-7-%1-spanned.jpg").arg(stampOfNow());
         QCOMPARE(desktop().log, (QStringList{QStringLiteral("span ") + spanned}));
         QCOMPARE(folderEntries(), (QStringList{spanned}));
@@ -514,8 +517,8 @@ private Q_SLOTS:
     {
         desktop().canRead = false;
         const QList<WallpaperFiles::ScreenImage> red = images(7, {Qt::red});
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three.mid(0, 1), red, originals())));
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_three.mid(2, 1), red, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), m_three.mid(0, 1), red, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), m_three.mid(2, 1), red, originals())));
         desktop().log.clear();
         finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(desktop().log, (QStringList{QStringLiteral("reset DP-1"), QStringLiteral("reset DP-2")}));

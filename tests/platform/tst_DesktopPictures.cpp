@@ -132,6 +132,9 @@ class TestDesktopPictures : public QObject
 {
     Q_OBJECT
 
+    // The sets of these tests: a newer one supersedes those still under way.
+    SetCounter m_sets;
+
     Fakes m_fakes{};
 
     StoredRecord originals() const { return m_fakes.stored->record(Keys::originalWallpapers); }
@@ -391,13 +394,13 @@ private Q_SLOTS:
             QCOMPARE(state.value(keys.darkPicture).settings.value(keys.darkPicture), QJsonValue(QJsonValue::Null));
 
         const QList<Screen> screens = m_fakes.screens->screens;
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, solid()}, {7, solid()}}, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), screens, {{7, solid()}, {7, solid()}}, originals())));
         QVERIFY(gsettingsValue(keys.schema, keys.picture).contains(QStringLiteral("/Pelmora/Wallpaper/pelmora-7-")));
         QCOMPARE(gsettingsValue(keys.schema, options), QStringLiteral("'zoom'"));
         if (!keys.darkPicture.isEmpty())
             QCOMPARE(gsettingsValue(keys.schema, keys.darkPicture), gsettingsValue(keys.schema, keys.picture));
         QVERIFY(finish(WallpaperFiles::ourWallpaperShowing()));
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), screens, {{7, solid()}, {8, solid()}}, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), screens, {{7, solid()}, {8, solid()}}, originals())));
         QVERIFY(gsettingsValue(keys.schema, keys.picture).endsWith(QStringLiteral("-spanned.jpg'")));
         QCOMPARE(gsettingsValue(keys.schema, options), QStringLiteral("'spanned'"));
 
@@ -420,7 +423,7 @@ private Q_SLOTS:
         gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), night});
         Platform::setDesktopPictures(DesktopPictures::create(Desktop::Gnome));
 
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{7, solid()}}, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), m_fakes.screens->screens, {{7, solid()}}, originals())));
         QVERIFY(userSet(schema, QStringLiteral("picture-options")));
         finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri")), day);
@@ -428,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(!userSet(schema, QStringLiteral("picture-options")));
 
         // The user picks a light picture by hand while ours shows: it stays, the dark one goes back.
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{8, solid()}}, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), m_fakes.screens->screens, {{8, solid()}}, originals())));
         gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri"), QStringLiteral("'file:///home/user/by-hand.jpg'")});
         finish(WallpaperFiles::restoreOriginalWallpapers(originals()));
         QCOMPARE(gsettingsValue(schema, QStringLiteral("picture-uri")), QStringLiteral("'file:///home/user/by-hand.jpg'"));
@@ -454,7 +457,7 @@ private Q_SLOTS:
         QCOMPARE(state.value(QStringLiteral("workspace0")).picture, std::optional(QUrl::fromLocalFile(QStringLiteral("/home/user/my pictures/a.jpg"))));
         QCOMPARE(state.value(QStringLiteral("workspace1")).settings, (QJsonObject{{"last-image", "/home/user/b.jpg"}, {"image-style", QJsonValue::Null}}));
 
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), m_fakes.screens->screens, {{7, solid()}}, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), m_fakes.screens->screens, {{7, solid()}}, originals())));
         for (const char *monitor : {"HDMI-1", "DP-1"}) {
             for (int workspace = 0; workspace < 3; ++workspace) {
                 QVERIFY(xfconfValue(xfceProperty(monitor, workspace, "last-image"))->contains(QStringLiteral("/Pelmora/Wallpaper/pelmora-7-")));

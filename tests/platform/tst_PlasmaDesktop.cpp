@@ -27,6 +27,9 @@ class TestPlasmaDesktop : public QObject
 {
     Q_OBJECT
 
+    // The sets of these tests: a newer one supersedes those still under way.
+    SetCounter m_sets;
+
     Fakes m_fakes{};
 
     StoredRecord originals() const { return m_fakes.stored->record(Keys::originalWallpapers); }
@@ -64,7 +67,7 @@ class TestPlasmaDesktop : public QObject
     {
         QImage image(64, 36, QImage::Format_RGB32);
         image.fill(Qt::blue);
-        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), Platform::screens().list(), {{id, image}}, originals()));
+        return finish(WallpaperFiles::setScreenImages(m_sets.newSet(), Platform::screens().list(), {{id, image}}, originals()));
     }
 
     // Points where the fill modes differ for the striped picture: the left edge (green when the

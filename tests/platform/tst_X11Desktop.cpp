@@ -26,6 +26,9 @@ class TestX11Desktop : public QObject
 {
     Q_OBJECT
 
+    // The sets of these tests: a newer one supersedes those still under way.
+    SetCounter m_sets;
+
     Fakes m_fakes{};
 
     StoredRecord originals() const { return m_fakes.stored->record(Keys::originalWallpapers); }
@@ -81,7 +84,7 @@ class TestX11Desktop : public QObject
     {
         QImage image(64, 36, QImage::Format_RGB32);
         image.fill(colour);
-        return finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), Platform::screens().list(), {{id, image}}, originals()));
+        return finish(WallpaperFiles::setScreenImages(m_sets.newSet(), Platform::screens().list(), {{id, image}}, originals()));
     }
 
 private Q_SLOTS:
@@ -295,7 +298,7 @@ private Q_SLOTS:
         red.fill(Qt::red);
         QImage blue = red;
         blue.fill(Qt::blue);
-        QVERIFY(finish(WallpaperFiles::setScreenImages(WallpaperFiles::newSet(), Platform::screens().list(), {{7, red}, {8, blue}}, originals())));
+        QVERIFY(finish(WallpaperFiles::setScreenImages(m_sets.newSet(), Platform::screens().list(), {{7, red}, {8, blue}}, originals())));
         QCOMPARE(count(), 1);
         QVERIFY(shownOn(QStringLiteral("LEFT")).red() > 240);
         QVERIFY(shownOn(QStringLiteral("RIGHT")).blue() > 240);
