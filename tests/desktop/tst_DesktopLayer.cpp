@@ -617,6 +617,53 @@ private Q_SLOTS:
         QVERIFY(layer.settings().value(Keys::wallpaperMode));
     }
 
+    // A set whose plan is the one shown keeps its windows, their views following the new picture;
+    // a plan changed on one screen builds only that screen's window again, over the ones kept.
+    void aSetKeepsTheOverlaysItsPlanKeeps()
+    {
+        Layer layer;
+        // The sets' files go with the test.
+        const auto tidy = qScopeGuard([] { QDir(WallpaperFiles::folder()).removeRecursively(); });
+        layer.ui.showPicture();
+        QSignalSpy shown(&layer.link(), &DesktopLink::shown);
+        const auto setAndWait = [&] {
+            const qsizetype before = shown.size();
+            layer.ui.model().setWallpaper();
+            return QTest::qWaitFor([&] { return shown.size() > before; });
+        };
+        QVERIFY(setAndWait());
+        const QList<LayerWindow *> first = layer.link().windows();
+        QCOMPARE(first.size(), 2);
+        const QPointer<LayerWindow> left = first.at(0), right = first.at(1);
+        const QList<WId> raised = layer.windows().raised;
+
+        QVERIFY(setAndWait());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(left && right);
+        QCOMPARE(layer.link().windows(), first);
+        QCOMPARE(layer.windows().raised, raised);
+        QVERIFY(left->isVisible() && right->isVisible());
+
+        // A panel appears along RIGHT's left edge: its shade comes, and its bar, planned as before, stays.
+        layer.windows().workAreas.insert(u"RIGHT"_qs, rightFrame.adjusted(60, 0, 0, 0));
+        QVERIFY(setAndWait());
+        QCOMPARE(described(layer.link().windows()),
+                 (QStringList{u"infoBarWindow 0,822 1920x258"_qs, u"dockShadeWindow 1920,0 230x1024"_qs,
+                              u"infoBarWindow 1920,814 1280x210"_qs}));
+        QCOMPARE(layer.link().windows().at(0), left.data());
+        QCOMPARE(layer.link().windows().at(2), right.data());
+        // The bar kept is raised again over the shade built after it.
+        QCOMPARE(layer.windows().raised.mid(raised.size()),
+                 (QList<WId>{layer.link().windows().at(1)->winId(), right->winId()}));
+
+        // The bar hidden: the bars go, the marks and LEFT's bottom shade come.
+        layer.set(Keys::infoBarHidden, true);
+        QVERIFY(setAndWait());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!left && !right);
+        QCOMPARE(layer.link().windows().size(), 4);
+    }
+
     // Without a window manager that keeps desktop windows, nothing is shown and the commands
     // that would show the layer are off.
     void theLayerTurnsItselfOff()
