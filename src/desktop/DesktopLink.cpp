@@ -19,6 +19,11 @@ DesktopLink::DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &l
     , m_look(look)
     , m_actions(actions)
 {
+    connect(&model, &WeatherModel::wallpaperSet, this, &DesktopLink::show);
+    connect(&model, &WeatherModel::wallpaperTurnedOff, this, [this] {
+        m_live.stop(false);
+        hideAll();
+    });
     connect(&live, &LiveDesktop::isOnChanged, this, [this](bool on) {
         if (on)
             hideAll();

@@ -664,6 +664,24 @@ private Q_SLOTS:
         QCOMPARE(layer.link().windows().size(), 4);
     }
 
+    // Turned off, our wallpaper takes the live desktop and the overlays with it.
+    void turningTheWallpaperOffTakesTheLayerAway()
+    {
+        Layer layer;
+        layer.ui.showPicture();
+        layer.set(Keys::wallpaperActive, true);
+        layer.link().show();
+        QCOMPARE(layer.link().windows().size(), 2);
+        layer.ui.model().turnWallpaperOff();
+        QVERIFY(layer.link().windows().isEmpty());
+        layer.live().start();
+        QVERIFY(layer.live().isOn());
+        layer.ui.model().turnWallpaperOff();
+        QVERIFY(!layer.live().isOn());
+        QVERIFY(layer.link().windows().isEmpty());
+        QTRY_VERIFY(layer.ui.model().wallpaperController().isIdle());
+    }
+
     // Without a window manager that keeps desktop windows, nothing is shown and the commands
     // that would show the layer are off.
     void theLayerTurnsItselfOff()
