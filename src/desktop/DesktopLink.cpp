@@ -175,6 +175,6 @@ void DesktopLink::enterWallpaperMode()
 void DesktopLink::wallpaperOnly()
 {
     m_live.stop(true);
-    m_live.hideMainWindow(LiveDesktop::findMainWindow());
+    m_live.hideMainWindow();
     enterWallpaperMode();
 }

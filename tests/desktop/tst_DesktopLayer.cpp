@@ -86,13 +86,12 @@ QAction *item(const QMenu &menu, const QString &name)
     return UiFixture::child<QAction>(menu, name);
 }
 
-// The main window as the application makes it.
-std::unique_ptr<QWidget> mainWindow(const QString &title = u"Pelmora"_qs, int width = 1280)
+// The main window as the application makes it, not shown yet.
+std::unique_ptr<QWidget> mainWindow()
 {
     auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(title);
-    window->setGeometry(200, 150, width, 800);
-    window->show();
+    window->setWindowTitle(u"Pelmora"_qs);
+    window->setGeometry(200, 150, 1280, 800);
     return window;
 }
 
@@ -107,6 +106,7 @@ struct Layer
     QAction fullScreen;
     QAction wallpaperOnly;
     QAction wallpaperOff;
+    const std::unique_ptr<QWidget> main = mainWindow();
     SessionDesktopLayer *layer = nullptr;
 
     explicit Layer(bool available = true, bool compositor = true)
@@ -117,7 +117,8 @@ struct Layer
         ui.fakes.screens->screens = {{u"RIGHT"_qs, rightFrame, 1.0}, {u"LEFT"_qs, leftFrame, 1.0}};
         auto installed = std::make_unique<SessionDesktopLayer>(
             ui.model(), DesktopActions{&openMainWindow, &openSettings, &anotherWallpaper, &fullScreen, &wallpaperOnly,
-                                       &wallpaperOff});
+                                       &wallpaperOff},
+            *main);
         layer = installed.get();
         DesktopLayer::install(std::move(installed));
         QObject::connect(&fullScreen, &QAction::triggered, [this] { live().start(); });
@@ -216,18 +217,19 @@ private Q_SLOTS:
     void mainWindowHiddenAndBack()
     {
         Layer layer;
-        const auto main = mainWindow();
+        QWidget *main = layer.main.get();
+        main->show();
         const QRect first = main->geometry();
         layer.live().start();
         QVERIFY(!main->isVisible());
-        QCOMPARE(layer.live().hiddenMainWindow(), main.get());
+        QCOMPARE(layer.live().hiddenMainWindow(), main);
 
         layer.live().stop(true);
         QVERIFY(!main->isVisible());
         // Moved meanwhile, shown by someone else and hidden again: the first place is kept.
         main->setGeometry(first.translated(300, 100));
         main->show();
-        layer.live().hideMainWindow(main.get());
+        layer.live().hideMainWindow();
         QVERIFY(!main->isVisible());
         QCOMPARE(layer.live().savedGeometry(), std::optional(first));
 
@@ -262,25 +264,23 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(Qt::WindowFlags, flags);
         Layer layer;
-        const auto window = mainWindow(title, width);
+        QWidget *window = layer.main.get();
+        window->setWindowTitle(title);
+        window->resize(width, 800);
         window->setWindowFlags(window->windowFlags() | flags);
         window->show();
-        QVERIFY(!LiveDesktop::findMainWindow());
         layer.live().start();
         QVERIFY(window->isVisible());
-        // The window the live desktop would not find it does not hide either, when given it.
-        if (!flags) {
-            layer.live().hideMainWindow(window.get());
-            QVERIFY(window->isVisible());
-        }
+        // Nor when asked again.
+        layer.live().hideMainWindow();
+        QVERIFY(window->isVisible());
     }
 
     // A closed main window stays closed through the live desktop.
     void aClosedMainWindowIsNotOpened()
     {
         Layer layer;
-        const auto main = mainWindow();
-        main->hide();
+        const QWidget *main = layer.main.get();
         layer.live().start();
         layer.live().stop(false);
         QVERIFY(!main->isVisible());
@@ -589,7 +589,8 @@ private Q_SLOTS:
     {
         Layer layer;
         layer.ui.showPicture();
-        const auto main = mainWindow();
+        QWidget *main = layer.main.get();
+        main->show();
         layer.live().start();
         QVERIFY(!main->isVisible());
 
