@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "MainWindow.h"
 #include "SingleInstance.h"
 #include "WindowActions.h"
 #include "desktop/SessionDesktopLayer.h"
@@ -38,7 +39,8 @@ int main(int argc, char **argv)
     DesktopLayer::install(std::make_unique<SessionDesktopLayer>(
         WeatherModel::shared(),
         DesktopActions{actions.openMainWindow(), actions.openSettings(), actions.anotherWallpaper(),
-                       actions.fullScreen(), actions.wallpaperOnly(), actions.wallpaperOff()}));
+                       actions.fullScreen(), actions.wallpaperOnly(), actions.wallpaperOff()},
+        application.mainWindow()));
     application.listenTo(instance);
     const int status = QApplication::exec();
     // Its windows go before the application object does.

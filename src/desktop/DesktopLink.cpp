@@ -19,6 +19,11 @@ DesktopLink::DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &l
     , m_look(look)
     , m_actions(actions)
 {
+    connect(&model, &WeatherModel::wallpaperSet, this, &DesktopLink::show);
+    connect(&model, &WeatherModel::wallpaperTurnedOff, this, [this] {
+        m_live.stop(false);
+        hideAll();
+    });
     connect(&live, &LiveDesktop::isOnChanged, this, [this](bool on) {
         if (on)
             hideAll();
@@ -32,31 +37,46 @@ DesktopLink::DesktopLink(WeatherModel &model, LiveDesktop &live, FloatingLook &l
     });
 }
 
-DesktopLink::~DesktopLink()
-{
-    for (const QPointer<LayerWindow> &window : std::as_const(m_windows))
-        delete window;
-}
+DesktopLink::~DesktopLink() = default;
 
 void DesktopLink::show()
 {
-    hideAll();
     WindowSystem &windows = Platform::windowSystem();
-    if (windows.layerAvailable()) {
-        OverlayPlan::Settings settings = OverlayPlan::Settings::read(m_model.settings());
-        settings.liveDesktopOn = m_live.isOn();
-        settings.compositing = windows.compositing();
-        const QList<OverlayPlan::Screen> screens = LayerScreens::current();
-        const OverlayPlan plan = OverlayPlan::make(screens, settings);
-        for (const OverlayPlan::Window &planned : plan.windows) {
-            LayerWindow *window = build(planned);
-            // Where nothing blends it with the desktop, it paints our picture beneath itself.
-            if (!window->translucent())
-                WallpaperGround::lay(*window, screens[planned.screen].area.frame);
-            m_windows.append(window);
+    if (!windows.layerAvailable()) {
+        hideAll();
+        Q_EMIT shown();
+        return;
+    }
+    OverlayPlan::Settings settings = OverlayPlan::Settings::read(m_model.settings());
+    settings.liveDesktopOn = m_live.isOn();
+    settings.compositing = windows.compositing();
+    const QList<OverlayPlan::Screen> screens = LayerScreens::current();
+    const OverlayPlan plan = OverlayPlan::make(screens, settings);
+    LayerWindows<Built> next;
+    // Once a window is built, those after it are raised again, so that the stacking stays the plan's.
+    bool restack = false;
+    for (const OverlayPlan::Window &planned : plan.windows) {
+        const Built built{planned, settings.compositing};
+        LayerWindow *window = m_windows.take(built);
+        const bool kept = window;
+        if (!kept)
+            window = build(planned);
+        // Where nothing blends it with the desktop, it paints our picture beneath itself: the
+        // newest set's.
+        if (!window->translucent())
+            WallpaperGround::lay(*window, screens[planned.screen].area.frame);
+        next.add(built, window);
+        if (!kept) {
             window->present();
+            restack = true;
+        } else if (restack) {
+            windows.raise(window->winId());
         }
     }
+    // The floating Look window stands over a bar that may go.
+    if (!m_windows.isEmpty())
+        m_look.close();
+    m_windows = std::move(next);
     Q_EMIT shown();
 }
 
@@ -89,21 +109,12 @@ LayerWindow *DesktopLink::build(const OverlayPlan::Window &planned)
 void DesktopLink::hideAll()
 {
     m_look.close();
-    for (const QPointer<LayerWindow> &window : std::as_const(m_windows)) {
-        if (window)
-            window->throwAway();
-    }
-    m_windows.clear();
+    m_windows.throwAwayAll();
 }
 
 QList<LayerWindow *> DesktopLink::windows() const
 {
-    QList<LayerWindow *> windows;
-    for (const QPointer<LayerWindow> &window : m_windows) {
-        if (window)
-            windows.append(window);
-    }
-    return windows;
+    return m_windows.windows();
 }
 
 void DesktopLink::showInfoBar()
@@ -164,6 +175,6 @@ void DesktopLink::enterWallpaperMode()
 void DesktopLink::wallpaperOnly()
 {
     m_live.stop(true);
-    m_live.hideMainWindow(LiveDesktop::findMainWindow());
+    m_live.hideMainWindow();
     enterWallpaperMode();
 }

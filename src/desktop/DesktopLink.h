@@ -1,11 +1,11 @@
 #pragma once
 
 #include "DesktopActions.h"
+#include "LayerWindows.h"
 #include "OverlayPlan.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 class FloatingLook;
 class LayerWindow;
@@ -14,7 +14,8 @@ class WeatherModel;
 
 // The overlays over our wallpaper while the live desktop is off: on each screen a shade beside
 // the panel, and the info bar along the bottom or the corner mark in the lower-left corner. Every
-// change rebuilds them all from the screens present and the settings. It also holds the overlay
+// change plans them again from the screens present and the settings; a window whose plan stayed
+// stays, and only what the plan changed is built again. It also holds the overlay
 // actions and the view modes, which write their settings first and then bring the overlays in line.
 // It follows the live desktop: the overlays go when it starts and come back when it stops.
 class DesktopLink : public QObject
@@ -26,8 +27,11 @@ public:
                 QObject *parent = nullptr);
     ~DesktopLink() override;
 
-    // Throws every overlay away and builds them again; builds nothing while the live desktop is
-    // on, while our picture is not the wallpaper, or where the window system cannot carry them.
+    // Brings the overlays in line with their plan: keeps the windows planned as they are (their
+    // views follow the model; a window painting the wallpaper beneath itself reads the newest set
+    // again), throws away those no longer planned and builds the new ones. Shows nothing while
+    // the live desktop is on, while our picture is not the wallpaper, or where the window system
+    // cannot carry them.
     void show();
     // Throws every overlay and the floating Look window away.
     void hideAll();
@@ -52,11 +56,20 @@ Q_SIGNALS:
     void shown();
 
 private:
+    // What a window was built from: its place in the plan, and whether a compositor blends it.
+    struct Built
+    {
+        OverlayPlan::Window planned;
+        bool translucent = true;
+
+        friend bool operator==(const Built &, const Built &) = default;
+    };
+
     LayerWindow *build(const OverlayPlan::Window &planned);
 
     WeatherModel &m_model;
     LiveDesktop &m_live;
     FloatingLook &m_look;
     DesktopActions m_actions;
-    QList<QPointer<LayerWindow>> m_windows;
+    LayerWindows<Built> m_windows;
 };

@@ -11,7 +11,6 @@
 #include "platform/Platform.h"
 #include "views/ContentView.h"
 
-#include <QApplication>
 #include <QTimer>
 
 #include <memory>
@@ -24,11 +23,6 @@ constexpr int barUp = 18;
 constexpr int mainWindowMinimumWidth = 700;
 
 const QString mainWindowTitle = QStringLiteral("Pelmora");
-
-QString frameKey(const QRect &frame)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
-}
 
 // Where no compositor shows the desktop window through a window over it, that window paints
 // the part of the desktop window it covers.
@@ -43,22 +37,17 @@ LayerWindow::Ground groundFrom(LayerWindow *desktop)
 } // namespace
 
 LiveDesktop::LiveDesktop(WeatherModel &model, FloatingLook &look, DesktopGeometry &geometry,
-                         const DesktopActions &actions, QObject *parent)
+                         const DesktopActions &actions, QWidget &mainWindow, QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_look(look)
     , m_geometry(geometry)
     , m_actions(actions)
+    , m_mainWindow(&mainWindow)
 {
 }
 
-LiveDesktop::~LiveDesktop()
-{
-    for (const QPointer<LayerWindow> &window : std::as_const(m_windows))
-        delete window;
-    for (const QPointer<LayerWindow> &window : std::as_const(m_marks))
-        delete window;
-}
+LiveDesktop::~LiveDesktop() = default;
 
 void LiveDesktop::start()
 {
@@ -69,7 +58,7 @@ void LiveDesktop::start()
     const QList<OverlayPlan::Screen> screens = LayerScreens::current();
     for (const OverlayPlan::Screen &screen : screens)
         buildScreen(screen.area.frame, screen.area.workArea);
-    hideMainWindow(findMainWindow());
+    hideMainWindow();
 }
 
 void LiveDesktop::buildScreen(const QRect &frame, const QRect &workArea)
@@ -83,7 +72,7 @@ void LiveDesktop::buildScreen(const QRect &frame, const QRect &workArea)
     placement.onMark = [self, reporter, frame](const QRect &reported) {
         // On a later turn, once the layout that reported it is done.
         QTimer::singleShot(0, self, [self, reporter, frame, reported] {
-            if (self && *reporter && self->m_windows.contains(*reporter))
+            if (self && *reporter && self->m_windows.windows().contains(*reporter))
                 self->mark(reported, frame);
         });
     };
@@ -93,7 +82,7 @@ void LiveDesktop::buildScreen(const QRect &frame, const QRect &workArea)
     auto *desktop = new LayerWindow(WindowSystem::Kind::Desktop, LayerWindow::Clicks::Taken, frame, view);
     desktop->setObjectName(QStringLiteral("liveDesktopWindow"));
     *reporter = desktop;
-    m_windows.append(desktop);
+    m_windows.add(frame, desktop);
     desktop->present();
 
     auto *buttons = new LiveButtons(m_model, m_look, m_actions);
@@ -102,23 +91,15 @@ void LiveDesktop::buildScreen(const QRect &frame, const QRect &workArea)
     bar->setObjectName(QStringLiteral("liveButtonBar"));
     bar->takeClicksOn(buttons->controls());
     bar->setGround(groundFrom(desktop));
-    m_windows.append(bar);
+    m_windows.add(frame, bar);
     bar->present();
 }
 
 void LiveDesktop::stop(bool keepHidden)
 {
     m_look.close();
-    for (const QPointer<LayerWindow> &window : std::as_const(m_windows)) {
-        if (window)
-            window->throwAway();
-    }
-    m_windows.clear();
-    for (const QPointer<LayerWindow> &window : std::as_const(m_marks)) {
-        if (window)
-            window->throwAway();
-    }
-    m_marks.clear();
+    m_windows.throwAwayAll();
+    m_marks.throwAwayAll();
     if (m_hiddenMain && !keepHidden)
         restoreMainWindow();
     if (m_on)
@@ -135,45 +116,36 @@ void LiveDesktop::mark(const QRect &reported, const QRect &screenFrame)
 {
     if (!m_on)
         return;
-    const QString key = frameKey(screenFrame);
     if (reported.width() <= 1) {
-        if (LayerWindow *gone = m_marks.take(key))
+        if (LayerWindow *gone = m_marks.take(screenFrame))
             gone->throwAway();
         m_geometry.markTop.reset();
         return;
     }
     const QRect frame = reported.translated(screenFrame.topLeft());
     m_geometry.markTop = frame.y();
-    if (LayerWindow *existing = m_marks.value(key)) {
+    if (LayerWindow *existing = m_marks.find(screenFrame)) {
         existing->setPlace(frame);
         return;
     }
     auto *window = new LayerWindow(WindowSystem::Kind::Overlay, LayerWindow::Clicks::Taken, frame,
                                    new MarkButton(m_actions.openMainWindow));
     window->setObjectName(QStringLiteral("liveMarkWindow"));
-    for (const QPointer<LayerWindow> &desktop : std::as_const(m_windows)) {
-        if (desktop && desktop->kind() == WindowSystem::Kind::Desktop && desktop->geometry() == screenFrame)
+    const QList<LayerWindow *> desktops = m_windows.windows();
+    for (LayerWindow *desktop : desktops) {
+        if (desktop->kind() == WindowSystem::Kind::Desktop && desktop->geometry() == screenFrame)
             window->setGround(groundFrom(desktop));
     }
-    m_marks.insert(key, window);
+    m_marks.add(screenFrame, window);
     window->present();
 }
 
-QWidget *LiveDesktop::findMainWindow()
+void LiveDesktop::hideMainWindow()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->windowTitle() == mainWindowTitle && window->width() > mainWindowMinimumWidth
-            && window->windowType() == Qt::Window && !(window->windowFlags() & Qt::FramelessWindowHint))
-            return window;
-    }
-    return nullptr;
-}
-
-void LiveDesktop::hideMainWindow(QWidget *window)
-{
+    QWidget *window = m_mainWindow;
     // A window not on screen stays closed: showing it again later would open it unasked.
     if (!window || window->windowTitle() != mainWindowTitle || window->width() <= mainWindowMinimumWidth
+        || window->windowType() != Qt::Window || (window->windowFlags() & Qt::FramelessWindowHint)
         || !window->isVisible())
         return;
     if (!m_hiddenMain)
@@ -198,17 +170,12 @@ void LiveDesktop::restoreMainWindow()
 
 QList<LayerWindow *> LiveDesktop::windows() const
 {
-    QList<LayerWindow *> windows;
-    for (const QPointer<LayerWindow> &window : m_windows) {
-        if (window)
-            windows.append(window);
-    }
-    return windows;
+    return m_windows.windows();
 }
 
 LayerWindow *LiveDesktop::markWindow(const QRect &screenFrame) const
 {
-    return m_marks.value(frameKey(screenFrame));
+    return m_marks.find(screenFrame);
 }
 
 int LiveDesktop::markCount() const

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "DesktopActions.h"
+#include "LayerWindows.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
-#include <QString>
 #include <QWidget>
 
 #include <optional>
@@ -28,8 +27,9 @@ class LiveDesktop : public QObject
     Q_PROPERTY(bool isOn READ isOn NOTIFY isOnChanged)
 
 public:
+    // `mainWindow` is the application's main window, which the live desktop hides while it is on.
     LiveDesktop(WeatherModel &model, FloatingLook &look, DesktopGeometry &geometry, const DesktopActions &actions,
-                QObject *parent = nullptr);
+                QWidget &mainWindow, QObject *parent = nullptr);
     ~LiveDesktop() override;
 
     bool isOn() const { return m_on; }
@@ -44,10 +44,9 @@ public:
     // its main view reports, in the view's window; a rectangle at most 1 wide removes it.
     void mark(const QRect &reported, const QRect &screenFrame);
 
-    // The application's main window: "Pelmora", framed, wider than 700.
-    static QWidget *findMainWindow();
-    // Hides the main window shown, remembering where it was; hiding it again keeps the first place.
-    void hideMainWindow(QWidget *window);
+    // Hides the main window while it is shown as the main window ("Pelmora", framed, wider than
+    // 700), remembering where it was; hiding it again keeps the first place.
+    void hideMainWindow();
     // Shows the main window it hid, at its old place, and forgets both.
     void restoreMainWindow();
 
@@ -69,10 +68,11 @@ private:
     FloatingLook &m_look;
     DesktopGeometry &m_geometry;
     DesktopActions m_actions;
+    QPointer<QWidget> m_mainWindow;
     bool m_on = false;
-    QList<QPointer<LayerWindow>> m_windows;
-    // By the screen's frame as text.
-    QHash<QString, QPointer<LayerWindow>> m_marks;
+    // Under the frame of their screen.
+    LayerWindows<QRect> m_windows;
+    LayerWindows<QRect> m_marks;
     QPointer<QWidget> m_hiddenMain;
     std::optional<QRect> m_savedGeometry;
 };

@@ -8,9 +8,9 @@
 
 #include <QAction>
 
-SessionDesktopLayer::SessionDesktopLayer(WeatherModel &model, const DesktopActions &actions)
+SessionDesktopLayer::SessionDesktopLayer(WeatherModel &model, const DesktopActions &actions, QWidget &mainWindow)
     : m_look(std::make_unique<FloatingLook>(model, m_geometry))
-    , m_live(std::make_unique<LiveDesktop>(model, *m_look, m_geometry, actions))
+    , m_live(std::make_unique<LiveDesktop>(model, *m_look, m_geometry, actions, mainWindow))
     , m_link(std::make_unique<DesktopLink>(model, *m_live, *m_look, actions))
 {
     if (Platform::windowSystem().layerAvailable())

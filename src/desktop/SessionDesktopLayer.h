@@ -9,6 +9,7 @@
 class DesktopLink;
 class FloatingLook;
 class LiveDesktop;
+class QWidget;
 class WeatherModel;
 
 // The desktop layer of this session, as the model and the views reach it: the live desktop, the
@@ -18,7 +19,8 @@ class WeatherModel;
 class SessionDesktopLayer : public DesktopLayer
 {
 public:
-    SessionDesktopLayer(WeatherModel &model, const DesktopActions &actions);
+    // `mainWindow` is the one the live desktop hides while it is on.
+    SessionDesktopLayer(WeatherModel &model, const DesktopActions &actions, QWidget &mainWindow);
     ~SessionDesktopLayer() override;
 
     LiveDesktop &live() const { return *m_live; }

@@ -62,6 +62,8 @@ void lay(LayerWindow &window, const QRect &screenFrame)
     const int index = int(frames.indexOf(screenFrame));
     const QRect area = window.geometry();
     const qreal scale = window.devicePixelRatioF();
+    // A read still under way is of an older set: its answer must not come last.
+    qDeleteAll(window.findChildren<QFutureWatcher<QImage> *>(Qt::FindDirectChildrenOnly));
     auto *watcher = new QFutureWatcher<QImage>(&window);
     QObject::connect(watcher, &QFutureWatcher<QImage>::finished, &window, [watcher, &window] {
         const QImage image = watcher->result();

@@ -20,7 +20,8 @@ namespace WallpaperGround {
 QImage read(const QMap<int, QString> &files, const QList<QRect> &frames, int index, const QRect &area, qreal scale);
 
 // Reads on a worker the wallpaper under the window on the screen with that frame and makes it
-// the window's ground once read; the window keeps its own ground when there is none.
+// the window's ground once read; the window keeps its own ground when there is none. A read for
+// the window still under way is dropped.
 void lay(LayerWindow &window, const QRect &screenFrame);
 
 } // namespace WallpaperGround

@@ -7,15 +7,15 @@
 
 class QObject;
 
-// What the model, the views and the application shell ask of the desktop layer (the live desktop
-// and the overlays over the wallpaper).
+// What the views and the application shell ask of the desktop layer (the live desktop and the
+// overlays over the wallpaper); the model only announces, and the layer follows it.
 // The layer installs itself at start; until then, and in programs without it, nothing happens.
 class DesktopLayer
 {
 public:
     virtual ~DesktopLayer() = default;
 
-    // Rebuilds the overlays of every screen after the wallpaper changed.
+    // Brings the overlays of every screen in line with the settings.
     virtual void showOverlays() {}
     virtual void hideOverlays() {}
     virtual void stopLiveDesktop() {}

@@ -1,7 +1,6 @@
 #include "WeatherModel.h"
 
 #include "common/Text.h"
-#include "model/DesktopLayer.h"
 #include "pictures/FaceFocus.h"
 #include "pictures/PictureChoice.h"
 #include "pictures/ReleaseOnWorker.h"
@@ -551,19 +550,18 @@ void WeatherModel::setWallpaper()
 void WeatherModel::wallpaperWasSet(qint64 pictureId)
 {
     setWallpaperActive(true);
-    DesktopLayer::current().showOverlays();
+    Q_EMIT wallpaperSet();
     m_lastWallpaperID = pictureId;
 }
 
 QCoro::Task<> WeatherModel::turnWallpaperOff()
 {
-    DesktopLayer::current().stopLiveDesktop();
     m_wallpaperAwaitsPicture = false;
     setAutoWallpaper(false);
     setWallpaperActive(false);
     m_lastWallpaperID.reset();
     m_settings.setValue(Keys::wallpaperMode, false);
-    DesktopLayer::current().hideOverlays();
+    Q_EMIT wallpaperTurnedOff();
     co_await m_wallpaper.restore();
 }
 

@@ -233,6 +233,10 @@ Q_SIGNALS:
     void styledChanged();
     void statusChanged();
     void wallpaperNoteChanged();
+    // Our picture reached the desktop: what stands over the wallpaper follows it.
+    void wallpaperSet();
+    // Our wallpaper is off: nothing of ours stays on the desktop.
+    void wallpaperTurnedOff();
     // Any stored setting changed.
     void settingsChanged();
 

@@ -33,6 +33,8 @@ class TestDesktopControlsX11 : public QObject
 
     std::unique_ptr<UiFixture> m_ui;
     QAction m_anotherWallpaper;
+    // The live desktop hides it; never shown here.
+    QWidget m_mainWindow;
     SessionDesktopLayer *m_layer = nullptr;
 
 private Q_SLOTS:
@@ -46,7 +48,8 @@ private Q_SLOTS:
         m_ui = std::make_unique<UiFixture>();
         Platform::setWindowSystem(std::make_unique<X11WindowSystem>());
         QVERIFY(Platform::windowSystem().layerAvailable());
-        auto layer = std::make_unique<SessionDesktopLayer>(m_ui->model(), DesktopActions{nullptr, nullptr, &m_anotherWallpaper});
+        auto layer = std::make_unique<SessionDesktopLayer>(m_ui->model(), DesktopActions{nullptr, nullptr, &m_anotherWallpaper},
+                                                           m_mainWindow);
         m_layer = layer.get();
         DesktopLayer::install(std::move(layer));
         m_ui->showPicture();

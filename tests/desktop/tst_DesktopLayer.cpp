@@ -86,13 +86,12 @@ QAction *item(const QMenu &menu, const QString &name)
     return UiFixture::child<QAction>(menu, name);
 }
 
-// The main window as the application makes it.
-std::unique_ptr<QWidget> mainWindow(const QString &title = u"Pelmora"_qs, int width = 1280)
+// The main window as the application makes it, not shown yet.
+std::unique_ptr<QWidget> mainWindow()
 {
     auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(title);
-    window->setGeometry(200, 150, width, 800);
-    window->show();
+    window->setWindowTitle(u"Pelmora"_qs);
+    window->setGeometry(200, 150, 1280, 800);
     return window;
 }
 
@@ -107,6 +106,7 @@ struct Layer
     QAction fullScreen;
     QAction wallpaperOnly;
     QAction wallpaperOff;
+    const std::unique_ptr<QWidget> main = mainWindow();
     SessionDesktopLayer *layer = nullptr;
 
     explicit Layer(bool available = true, bool compositor = true)
@@ -117,7 +117,8 @@ struct Layer
         ui.fakes.screens->screens = {{u"RIGHT"_qs, rightFrame, 1.0}, {u"LEFT"_qs, leftFrame, 1.0}};
         auto installed = std::make_unique<SessionDesktopLayer>(
             ui.model(), DesktopActions{&openMainWindow, &openSettings, &anotherWallpaper, &fullScreen, &wallpaperOnly,
-                                       &wallpaperOff});
+                                       &wallpaperOff},
+            *main);
         layer = installed.get();
         DesktopLayer::install(std::move(installed));
         QObject::connect(&fullScreen, &QAction::triggered, [this] { live().start(); });
@@ -216,18 +217,19 @@ private Q_SLOTS:
     void mainWindowHiddenAndBack()
     {
         Layer layer;
-        const auto main = mainWindow();
+        QWidget *main = layer.main.get();
+        main->show();
         const QRect first = main->geometry();
         layer.live().start();
         QVERIFY(!main->isVisible());
-        QCOMPARE(layer.live().hiddenMainWindow(), main.get());
+        QCOMPARE(layer.live().hiddenMainWindow(), main);
 
         layer.live().stop(true);
         QVERIFY(!main->isVisible());
         // Moved meanwhile, shown by someone else and hidden again: the first place is kept.
         main->setGeometry(first.translated(300, 100));
         main->show();
-        layer.live().hideMainWindow(main.get());
+        layer.live().hideMainWindow();
         QVERIFY(!main->isVisible());
         QCOMPARE(layer.live().savedGeometry(), std::optional(first));
 
@@ -262,25 +264,23 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(Qt::WindowFlags, flags);
         Layer layer;
-        const auto window = mainWindow(title, width);
+        QWidget *window = layer.main.get();
+        window->setWindowTitle(title);
+        window->resize(width, 800);
         window->setWindowFlags(window->windowFlags() | flags);
         window->show();
-        QVERIFY(!LiveDesktop::findMainWindow());
         layer.live().start();
         QVERIFY(window->isVisible());
-        // The window the live desktop would not find it does not hide either, when given it.
-        if (!flags) {
-            layer.live().hideMainWindow(window.get());
-            QVERIFY(window->isVisible());
-        }
+        // Nor when asked again.
+        layer.live().hideMainWindow();
+        QVERIFY(window->isVisible());
     }
 
     // A closed main window stays closed through the live desktop.
     void aClosedMainWindowIsNotOpened()
     {
         Layer layer;
-        const auto main = mainWindow();
-        main->hide();
+        const QWidget *main = layer.main.get();
         layer.live().start();
         layer.live().stop(false);
         QVERIFY(!main->isVisible());
@@ -589,7 +589,8 @@ private Q_SLOTS:
     {
         Layer layer;
         layer.ui.showPicture();
-        const auto main = mainWindow();
+        QWidget *main = layer.main.get();
+        main->show();
         layer.live().start();
         QVERIFY(!main->isVisible());
 
@@ -615,6 +616,71 @@ private Q_SLOTS:
         QVERIFY(!layer.ui.model().wallpaperActive());
         QVERIFY(layer.link().windows().isEmpty());
         QVERIFY(layer.settings().value(Keys::wallpaperMode));
+    }
+
+    // A set whose plan is the one shown keeps its windows, their views following the new picture;
+    // a plan changed on one screen builds only that screen's window again, over the ones kept.
+    void aSetKeepsTheOverlaysItsPlanKeeps()
+    {
+        Layer layer;
+        // The sets' files go with the test.
+        const auto tidy = qScopeGuard([] { QDir(WallpaperFiles::folder()).removeRecursively(); });
+        layer.ui.showPicture();
+        QSignalSpy shown(&layer.link(), &DesktopLink::shown);
+        const auto setAndWait = [&] {
+            const qsizetype before = shown.size();
+            layer.ui.model().setWallpaper();
+            return QTest::qWaitFor([&] { return shown.size() > before; });
+        };
+        QVERIFY(setAndWait());
+        const QList<LayerWindow *> first = layer.link().windows();
+        QCOMPARE(first.size(), 2);
+        const QPointer<LayerWindow> left = first.at(0), right = first.at(1);
+        const QList<WId> raised = layer.windows().raised;
+
+        QVERIFY(setAndWait());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(left && right);
+        QCOMPARE(layer.link().windows(), first);
+        QCOMPARE(layer.windows().raised, raised);
+        QVERIFY(left->isVisible() && right->isVisible());
+
+        // A panel appears along RIGHT's left edge: its shade comes, and its bar, planned as before, stays.
+        layer.windows().workAreas.insert(u"RIGHT"_qs, rightFrame.adjusted(60, 0, 0, 0));
+        QVERIFY(setAndWait());
+        QCOMPARE(described(layer.link().windows()),
+                 (QStringList{u"infoBarWindow 0,822 1920x258"_qs, u"dockShadeWindow 1920,0 230x1024"_qs,
+                              u"infoBarWindow 1920,814 1280x210"_qs}));
+        QCOMPARE(layer.link().windows().at(0), left.data());
+        QCOMPARE(layer.link().windows().at(2), right.data());
+        // The bar kept is raised again over the shade built after it.
+        QCOMPARE(layer.windows().raised.mid(raised.size()),
+                 (QList<WId>{layer.link().windows().at(1)->winId(), right->winId()}));
+
+        // The bar hidden: the bars go, the marks and LEFT's bottom shade come.
+        layer.set(Keys::infoBarHidden, true);
+        QVERIFY(setAndWait());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!left && !right);
+        QCOMPARE(layer.link().windows().size(), 4);
+    }
+
+    // Turned off, our wallpaper takes the live desktop and the overlays with it.
+    void turningTheWallpaperOffTakesTheLayerAway()
+    {
+        Layer layer;
+        layer.ui.showPicture();
+        layer.set(Keys::wallpaperActive, true);
+        layer.link().show();
+        QCOMPARE(layer.link().windows().size(), 2);
+        layer.ui.model().turnWallpaperOff();
+        QVERIFY(layer.link().windows().isEmpty());
+        layer.live().start();
+        QVERIFY(layer.live().isOn());
+        layer.ui.model().turnWallpaperOff();
+        QVERIFY(!layer.live().isOn());
+        QVERIFY(layer.link().windows().isEmpty());
+        QTRY_VERIFY(layer.ui.model().wallpaperController().isIdle());
     }
 
     // Without a window manager that keeps desktop windows, nothing is shown and the commands

@@ -279,7 +279,7 @@ private Q_SLOTS:
     void mainWindowBackInItsPlace()
     {
         // Placed by the window manager, as the application's is.
-        QWidget main;
+        QWidget &main = m_x11->mainWindow;
         main.resize(1280, 800);
         main.setWindowTitle(u"Pelmora"_qs);
         main.show();

@@ -3,6 +3,7 @@
 #include "RecordingDesktopLayer.h"
 #include "X11Test.h"
 #include "app/Application.h"
+#include "app/MainWindow.h"
 #include "app/TrayLabel.h"
 #include "app/WindowActions.h"
 #include "desktop/DesktopLink.h"
@@ -132,7 +133,8 @@ private Q_SLOTS:
         const WindowActions &actions = app.actions();
         DesktopLayer::install(std::make_unique<SessionDesktopLayer>(
             ui.model(), DesktopActions{actions.openMainWindow(), actions.openSettings(), actions.anotherWallpaper(),
-                                       actions.fullScreen(), actions.wallpaperOnly(), actions.wallpaperOff()}));
+                                       actions.fullScreen(), actions.wallpaperOnly(), actions.wallpaperOff()},
+            app.mainWindow()));
         auto &layer = static_cast<SessionDesktopLayer &>(DesktopLayer::current());
         QVERIFY(Platform::windowSystem().layerAvailable());
         ui.showPicture();

@@ -4,7 +4,6 @@
 #include "MemorySettingsStore.h"
 #include "ServedCatalog.h"
 #include "TestSupport.h"
-#include "model/DesktopLayer.h"
 #include "model/WeatherModel.h"
 #include "pictures/ImageCache.h"
 #include "pictures/WallpaperFiles.h"
@@ -16,18 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Records what the model asks of the desktop layer.
-class RecordingDesktopLayer : public DesktopLayer
-{
-public:
-    explicit RecordingDesktopLayer(QStringList *calls) : m_calls(calls) {}
-    void showOverlays() override { m_calls->append(QStringLiteral("show overlays")); }
-    void hideOverlays() override { m_calls->append(QStringLiteral("hide overlays")); }
-    void stopLiveDesktop() override { m_calls->append(QStringLiteral("stop live desktop")); }
-
-private:
-    QStringList *m_calls;
-};
 
 const QList<Screen> threeScreens{
     {QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), 1.0},
@@ -98,11 +85,13 @@ private Q_SLOTS:
         for (const Screen &screen : threeScreens)
             desktop().show(screen.name, userPicture(screen.name));
         m_layerCalls.clear();
-        DesktopLayer::install(std::make_unique<RecordingDesktopLayer>(&m_layerCalls));
         QDir(paintingsCacheFolder()).removeRecursively();
         m_catalog.server.clearLog();
         m_catalog.serveAll();
         m_model = std::make_unique<WeatherModel>(*m_fakes.stored);
+        // What the model announces to the desktop layer.
+        connect(m_model.get(), &WeatherModel::wallpaperSet, this, [this] { m_layerCalls.append(u"show overlays"_qs); });
+        connect(m_model.get(), &WeatherModel::wallpaperTurnedOff, this, [this] { m_layerCalls.append(u"turned off"_qs); });
         m_notes.clear();
         connect(m_model.get(), &WeatherModel::wallpaperNoteChanged, this, [this] { m_notes.append(model().wallpaperNote()); });
     }
@@ -111,7 +100,6 @@ private Q_SLOTS:
     {
         QTRY_VERIFY(settled()); // tasks still in flight end with the model
         m_model.reset();
-        DesktopLayer::install(nullptr);
     }
 
     // Asked for before there is a picture (a URL command soon after start), the wallpaper waits
@@ -309,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(!model().wallpaperActive());
         QVERIFY(!model().lastWallpaperID());
         QCOMPARE(m_fakes.settings->value(QStringLiteral("wallpaperMode")), QVariant(false));
-        QCOMPARE(m_layerCalls.mid(0, 2), (QStringList{u"stop live desktop"_qs, u"hide overlays"_qs}));
+        QCOMPARE(m_layerCalls.mid(0, 1), QStringList{u"turned off"_qs});
         QTRY_COMPARE(notes().contains(QStringLiteral("Pelmora wallpaper is off.")), true);
     }
 

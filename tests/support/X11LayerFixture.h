@@ -22,7 +22,7 @@ public:
     X11LayerFixture()
     {
         Platform::setWindowSystem(std::make_unique<X11WindowSystem>());
-        auto layer = std::make_unique<SessionDesktopLayer>(ui.model(), DesktopActions{&openMainWindow});
+        auto layer = std::make_unique<SessionDesktopLayer>(ui.model(), DesktopActions{&openMainWindow}, mainWindow);
         m_layer = layer.get();
         DesktopLayer::install(std::move(layer));
     }
@@ -40,6 +40,8 @@ public:
 
     UiFixture ui;
     QAction openMainWindow;
+    // Never shown unless a test shows it.
+    QWidget mainWindow;
 
 private:
     SessionDesktopLayer *m_layer = nullptr;
