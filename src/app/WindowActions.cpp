@@ -20,7 +20,8 @@ WindowActions::WindowActions(WeatherModel &model, QObject *parent)
 {
     connect(m_fullScreen, &QAction::triggered, this, [] { DesktopLayer::current().startLiveDesktop(); });
     connect(m_anotherWallpaper, &QAction::triggered, this, [this] {
-        m_model.setOffset(m_model.offset() + 1);
+        StoredSettings &settings = m_model.settings();
+        settings.setValue(Keys::paintingOffset, settings.value(Keys::paintingOffset) + 1);
         m_model.refreshPicture();
     });
     connect(m_wallpaperOff, &QAction::triggered, this, [this] { m_model.turnWallpaperOff(); });

@@ -437,10 +437,10 @@ private Q_SLOTS:
     void modelPictureIndex()
     {
         WeatherModel model(*m_fakes.stored);
-        model.setOffset(2);
+        model.settings().setValue(Keys::paintingOffset, 2);
         QCOMPARE(model.pictureIndex(), qint64(2));
         // The local hour: 14 in Berlin.
-        model.setHourly(true);
+        model.settings().setValue(Keys::hourlyPainting, true);
         QCOMPARE(model.pictureIndex(), qint64(16));
     }
 
@@ -462,29 +462,29 @@ private Q_SLOTS:
         model.setOverview(weather(95, false));
         QCOMPARE(chosenID(model, 0), qint64(4));
         QCOMPARE(chosenID(model, 1), qint64(3));
-        model.setPictureKind(1);
+        model.settings().setValue(Keys::pictureKind, 1);
         QCOMPARE(chosenID(model, 0), qint64(13));
-        model.setPictureKind(0);
-        model.setMatchWeather(false);
+        model.settings().setValue(Keys::pictureKind, 0);
+        model.settings().setValue(Keys::matchWeather, false);
         QCOMPARE(chosenID(model, 0), qint64(1));
-        model.setMatchWeather(true);
+        model.settings().setValue(Keys::matchWeather, true);
 
         // Chosen artists come before the match, from both catalogs, ordered by the weather.
-        model.setUseMyArtists(true);
-        model.setMyArtistsRaw(QStringLiteral("a1"));
+        model.settings().setValue(Keys::useMyArtists, true);
+        model.settings().setValue(Keys::myArtists, QStringLiteral("a1"));
         QCOMPARE(chosenID(model, 0), qint64(13));
-        model.setMatchWeather(false);
+        model.settings().setValue(Keys::matchWeather, false);
         QCOMPARE(chosenID(model, 0), qint64(1)); // day 165 of [1, 3, 13]
-        model.setMatchWeather(true);
-        model.setMyArtistsRaw(QStringLiteral("zz"));
+        model.settings().setValue(Keys::matchWeather, true);
+        model.settings().setValue(Keys::myArtists, QStringLiteral("zz"));
         QCOMPARE(chosenID(model, 0), qint64(4));
-        model.setMyArtistsRaw(QStringLiteral("a1"));
+        model.settings().setValue(Keys::myArtists, QStringLiteral("a1"));
 
         // The photo folder comes before the artists, but only when it is set and holds photos.
-        model.setUsePhotos(true);
+        model.settings().setValue(Keys::usePhotos, true);
         QCOMPARE(chosenID(model, 0), qint64(13));
         QTemporaryDir folder;
-        model.setPhotoFolder(folder.path());
+        model.settings().setValue(Keys::photoFolder, folder.path());
         QCOMPARE(chosenID(model, 0), qint64(13));
         touch(folder.filePath(QStringLiteral("one.jpg")));
         QCOMPARE(model.choosePicture(0)->title, QStringLiteral("one"));
