@@ -80,7 +80,7 @@ private Q_SLOTS:
             open();
             QTRY_VERIFY2(probe.viewable(client), qPrintable(way));
             QTRY_VERIFY2(!(window.windowState() & Qt::WindowMinimized), qPrintable(way));
-            QTRY_COMPARE(probe.activeWindow(), client);
+            QTRY_COMPARE(probe.activeWindow().value_or(XCB_NONE), client);
             QTRY_VERIFY2(window.isActiveWindow(), qPrintable(way));
             QCOMPARE(probe.stacking().constLast(), client);
             QVERIFY(!panel.isVisible());

@@ -316,16 +316,6 @@ void X11Probe::minimise(xcb_window_t window)
     sync();
 }
 
-xcb_window_t X11Probe::activeWindow()
-{
-    auto reply = owned(xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, false, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
-        nullptr));
-    if (!reply || reply->format != 32 || reply->value_len != 1)
-        return XCB_NONE;
-    return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
-}
-
 std::optional<xcb_window_t> X11Probe::clientNamed(const QByteArray &title)
 {
     auto list = owned(xcb_get_property_reply(

@@ -55,6 +55,7 @@ public:
     void requestDesktops(quint32 count);
     // Switches to a workspace, as a pager does.
     void switchToDesktop(quint32 desktop);
+    // The window the window manager calls active (_NET_ACTIVE_WINDOW), if it says.
     std::optional<xcb_window_t> activeWindow();
     // The window's input shape, in its own device pixels.
     QList<QRect> inputShape(xcb_window_t window);
@@ -74,8 +75,6 @@ public:
     // Asks the window manager to minimise a window (WM_CHANGE_STATE to IconicState), as a task bar
     // would.
     void minimise(xcb_window_t window);
-    // The window the window manager calls active (_NET_ACTIVE_WINDOW); none without one.
-    xcb_window_t activeWindow();
 
     // The managed window with this title (_NET_WM_NAME), if any.
     std::optional<xcb_window_t> clientNamed(const QByteArray &title);
