@@ -506,6 +506,8 @@ void WeatherModel::setMyArtists(const QStringList &ids, bool add)
     }
     m_artistPreview.reset();
     m_settings.setValue(Keys::myArtists, joinedSorted(chosen));
+    // At once, not at the end of the turn: the picker shows what a click chose.
+    refreshPicture();
 }
 
 void WeatherModel::toggleFavorite(const QString &id)
@@ -525,6 +527,8 @@ void WeatherModel::toggleMyArtist(const QString &id)
     // Every toggle previews another work of that artist, added or removed.
     m_artistPreview = pickFromArtists({id}, std::nullopt, m_artistTurn, 2);
     m_settings.setValue(Keys::myArtists, joinedSorted(chosen));
+    // At once, not at the end of the turn: the picker shows what a click chose.
+    refreshPicture();
 }
 
 void WeatherModel::clearArtistPreview()

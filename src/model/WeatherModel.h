@@ -87,7 +87,7 @@ public:
     // No shade, Pelmora's layer in full, and the Original colours. The style is written, and the
     // picture styled again, only when it was not Original already.
     void resetLook();
-    // Adds the artists to the chosen ones, or removes them.
+    // Adds the artists to the chosen ones, or removes them, and refreshes the picture.
     void setMyArtists(const QStringList &ids, bool add);
     void toggleFavorite(const QString &id);
     // Adds or removes one chosen artist and shows another work of theirs.

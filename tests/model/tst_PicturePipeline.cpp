@@ -267,7 +267,7 @@ private Q_SLOTS:
         model.settings().setValue(Keys::pictureKind, 2);
         QCOMPARE(model.settings().value(Keys::pictureKind), 2);
         QCOMPARE(model.settings().value(Keys::paintingOffset), 0);
-        QVERIFY(model.painting().has_value());
+        QTRY_VERIFY(model.painting().has_value());
         QTRY_VERIFY(model.shown().has_value());
     }
 

@@ -19,6 +19,7 @@ using WeatherMatch::Now;
 
 Q_DECLARE_METATYPE(Now)
 Q_DECLARE_METATYPE(std::optional<Now>)
+Q_DECLARE_METATYPE(ChoiceInputs)
 
 namespace {
 
@@ -451,6 +452,57 @@ private Q_SLOTS:
         model.setOverview(weather(3, true));
         model.setSlots({{midJune, 0, 3, 60}});
         QCOMPARE(model.weatherNow(), std::optional(Now{"wind", "day", "summer"}));
+    }
+
+    // The first source with a picture wins: the preview (now only), the photos, the chosen artists,
+    // the weather, the day. Day 165, as below; photo 7 is the only readable one of "x" and "y".
+    void chooseTakesTheFirstSourceWithAPicture_data()
+    {
+        QTest::addColumn<ChoiceInputs>("inputs");
+        QTest::addColumn<qint64>("expected");
+        const std::optional<Now> storm = Now{"storm", "night", "summer"};
+        const QList<OwnPhoto> photos{{QStringLiteral("/p/x.jpg"), 7}, {QStringLiteral("/p/y.jpg"), 8}};
+        Painting preview;
+        preview.id = 99;
+        const auto with = [](auto change) {
+            ChoiceInputs inputs;
+            change(inputs);
+            return inputs;
+        };
+
+        QTest::newRow("nothing set: the picture of the day") << ChoiceInputs() << qint64(1);
+        QTest::newRow("the weather") << with([&](auto &in) { in.now = storm; }) << qint64(4);
+        QTest::newRow("the weather, one on") << with([&](auto &in) { in.now = storm, in.step = in.index = 1; }) << qint64(3);
+        QTest::newRow("the weather in the photographs") << with([&](auto &in) { in.now = storm, in.kind = 1; }) << qint64(13);
+        QTest::newRow("not matching the weather") << with([&](auto &in) { in.now = storm, in.matchWeather = false; })
+                                                  << qint64(1);
+        QTest::newRow("chosen artists before the weather")
+            << with([&](auto &in) { in.now = storm, in.useMyArtists = true, in.myArtists = {"a1"}; }) << qint64(13);
+        QTest::newRow("chosen artists with nothing of theirs")
+            << with([&](auto &in) { in.now = storm, in.useMyArtists = true, in.myArtists = {"zz"}; }) << qint64(4);
+        QTest::newRow("chosen artists while not used")
+            << with([&](auto &in) { in.now = storm, in.myArtists = {"a1"}; }) << qint64(4);
+        QTest::newRow("photos before the artists")
+            << with([&](auto &in) { in.useMyArtists = true, in.myArtists = {"a1"}, in.usePhotos = true, in.photos = photos,
+                                    in.unreadablePhotos = {8}; })
+            << qint64(7);
+        QTest::newRow("photos while not used") << with([&](auto &in) { in.photos = photos; }) << qint64(1);
+        QTest::newRow("no photo readable") << with([&](auto &in) { in.usePhotos = true, in.photos = photos,
+                                                                   in.unreadablePhotos = {7, 8}; })
+                                           << qint64(1);
+        QTest::newRow("the preview before all")
+            << with([&](auto &in) { in.artistPreview = preview, in.usePhotos = true, in.photos = photos; }) << qint64(99);
+        QTest::newRow("the preview is for now only")
+            << with([&](auto &in) { in.artistPreview = preview, in.step = in.index = 1; }) << qint64(3);
+    }
+
+    void chooseTakesTheFirstSourceWithAPicture()
+    {
+        QFETCH(ChoiceInputs, inputs);
+        QFETCH(qint64, expected);
+        const std::optional<Painting> chosen = choose(inputs);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->id, expected);
     }
 
     // Day 165: the picture of the day is painting 1 at offset 0; a stormy summer night ranks the
