@@ -90,6 +90,9 @@ private Q_SLOTS:
         ui.showPicture();
         ui.model().settings().setValue(Keys::artStyle, style);
         ui.settings().setValue(Keys::layerOpacity, 0.5);
+        // The stored style restyles the picture at the end of the turn: that styling is not the reset's.
+        QCoreApplication::processEvents();
+        settleStylings();
         PanelHost host(ui.model());
         QStringList written;
         connect(&ui.settings(), &StoredSettings::changed, &ui.settings(), [&](const QString &key) { written.append(key); });
