@@ -105,7 +105,7 @@ QCoro::Task<> Application::launchTask()
     if (co_await WallpaperFiles::ourWallpaperShowing()) {
         if (!self)
             co_return;
-        m_model.setWallpaperActive(true);
+        m_model.settings().setValue(Keys::wallpaperActive, true);
     } else {
         try {
             co_await WallpaperFiles::rememberOriginalWallpapers(m_model.settings().record(Keys::originalWallpapers));
@@ -115,7 +115,7 @@ QCoro::Task<> Application::launchTask()
         if (!self)
             co_return;
     }
-    if (m_model.wallpaperActive())
+    if (m_model.settings().value(Keys::wallpaperActive))
         DesktopLayer::current().showOverlays();
     Q_EMIT launched();
 }

@@ -23,8 +23,9 @@ WindowActions::WindowActions(WeatherModel &model, QObject *parent)
     connect(m_fullScreen, &QAction::triggered, this, [] { DesktopLayer::current().startLiveDesktop(); });
     connect(m_anotherWallpaper, &QAction::triggered, this, [this] {
         // Past the largest offset the browse starts again from the picture of the day.
-        const int offset = m_model.offset();
-        m_model.setOffset(offset < std::numeric_limits<int>::max() ? offset + 1 : 0);
+        StoredSettings &settings = m_model.settings();
+        const int offset = settings.value(Keys::paintingOffset);
+        settings.setValue(Keys::paintingOffset, offset < std::numeric_limits<int>::max() ? offset + 1 : 0);
         m_model.refreshPicture();
     });
     connect(m_wallpaperOff, &QAction::triggered, this, [this] { m_model.turnWallpaperOff(); });

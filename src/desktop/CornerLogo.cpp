@@ -58,7 +58,7 @@ CornerLogo::CornerLogo(WeatherModel &model, const DesktopActions &actions, QWidg
         if (key == Keys::textLook.name)
             update();
     });
-    connect(&model, &WeatherModel::brightnessChanged, this, qOverload<>(&QWidget::update));
+    connect(&model, &WeatherModel::lightLookChanged, this, qOverload<>(&QWidget::update));
 }
 
 qreal CornerLogo::hover() const

@@ -144,14 +144,13 @@ void DesktopLink::setViewMode(int mode)
         return;
     }
     StoredSettings &settings = m_model.settings();
-    settings.setValue(Keys::wallpaperMode, false);
-    settings.setValue(Keys::simpleView, mode == 1);
+    settings.setViewMode(mode == 1 ? ViewMode::Simple : ViewMode::Complete);
     if (settings.value(Keys::infoBarHidden)) {
-        if (m_model.wallpaperActive())
+        if (settings.value(Keys::wallpaperActive))
             showInfoBar();
         else
             settings.setValue(Keys::infoBarHidden, false);
-    } else if (m_model.wallpaperActive() && !m_live.isOn()) {
+    } else if (settings.value(Keys::wallpaperActive) && !m_live.isOn()) {
         show();
     }
 }
@@ -161,12 +160,12 @@ void DesktopLink::enterWallpaperMode()
     StoredSettings &settings = m_model.settings();
     if (m_live.isOn()) {
         // The live desktop stays; only its views change.
-        settings.setValue(Keys::wallpaperMode, true);
+        settings.setViewMode(ViewMode::Wallpaper);
         return;
     }
     // While the picture is not on the desktop yet, the overlays come once it is.
     m_model.setWallpaper();
-    settings.setValue(Keys::wallpaperMode, true);
+    settings.setViewMode(ViewMode::Wallpaper);
     settings.setValue(Keys::wallpaperPillHidden, false);
     settings.setValue(Keys::infoBarHidden, true);
     show();

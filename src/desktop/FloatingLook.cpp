@@ -65,7 +65,7 @@ void FloatingLook::open(bool bar, const QWidget *opener)
     window->setScreen(screen);
     window->adjustSize();
     const StoredSettings &settings = m_model.settings();
-    const int viewMode = settings.value(Keys::wallpaperMode) ? 2 : settings.value(Keys::simpleView) ? 1 : 0;
+    const int viewMode = int(settings.viewMode());
     WindowSystem &windows = Platform::windowSystem();
     window->move(LookWindowPlacement::topLeft(windows.workArea(*screen), window->size(), bar, viewMode, anchorTop));
     m_window = window;

@@ -38,10 +38,7 @@ LiveButtons::LiveButtons(WeatherModel &model, FloatingLook &look, const DesktopA
     row->addStretch();
 
     DesktopActions::runOnClick(*m_open, actions.openMainWindow);
-    connect(&model.settings(), &StoredSettings::changed, this, [this](const QString &key) {
-        if (key == Keys::wallpaperMode.name)
-            sync();
-    });
+    connect(&model.settings(), &StoredSettings::viewModeChanged, this, &LiveButtons::sync);
     sync();
 }
 
@@ -52,7 +49,7 @@ QList<QWidget *> LiveButtons::controls() const
 
 void LiveButtons::sync()
 {
-    const bool wallpaperMode = m_model.settings().value(Keys::wallpaperMode);
+    const bool wallpaperMode = m_model.settings().viewMode() == ViewMode::Wallpaper;
     m_open->setVisible(wallpaperMode);
     m_menu->setVisible(!wallpaperMode);
     m_wave->setClear(wallpaperMode);

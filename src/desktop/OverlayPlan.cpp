@@ -50,7 +50,7 @@ OverlayPlan::Settings OverlayPlan::Settings::read(const StoredSettings &stored)
     // A stored value that does not read as a Bool counts as on, like an absent one.
     settings.dockShade = stored.value(Keys::dockShade);
     settings.infoBarHidden = stored.value(Keys::infoBarHidden);
-    settings.wallpaperMode = stored.value(Keys::wallpaperMode);
+    settings.wallpaperMode = stored.viewMode() == ViewMode::Wallpaper;
     settings.wallpaperPillHidden = stored.value(Keys::wallpaperPillHidden);
     return settings;
 }

@@ -79,20 +79,15 @@ WallpaperMenu::WallpaperMenu(bool fullScreen, WeatherModel &model, StoredSetting
             }
         });
     });
-    connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
-        if (key == Keys::simpleView.name)
-            sync();
-        else if (key == Keys::textLook.name)
-            update();
-    });
-    connect(&model, &WeatherModel::brightnessChanged, this, qOverload<>(&QWidget::update));
+    connect(&settings, &StoredSettings::viewModeChanged, this, &WallpaperMenu::sync);
+    connect(&model, &WeatherModel::lightLookChanged, this, qOverload<>(&QWidget::update));
     sync();
 }
 
 void WallpaperMenu::sync()
 {
     // The picker shows Complete or Simple, also in the Wallpaper mode.
-    (m_settings.value(Keys::simpleView) ? m_simple : m_complete)->setChecked(true);
+    (m_settings.viewModeUnderWallpaper() == ViewMode::Simple ? m_simple : m_complete)->setChecked(true);
 }
 
 void WallpaperMenu::popUp()

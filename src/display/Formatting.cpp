@@ -280,6 +280,11 @@ QString otherUnitString(double celsius)
     return degreesText(toFahrenheit(celsius), QStringLiteral("F"));
 }
 
+QString highLowText(double highCelsius, double lowCelsius)
+{
+    return QStringLiteral("H %1  L %2").arg(temperatureString(highCelsius), temperatureString(lowCelsius));
+}
+
 QString hourLabel(const QDateTime &date)
 {
     return format(LocaleFormats::current().hour(), date, localOffsetSeconds(date));

@@ -22,6 +22,8 @@ bool localeUses12HourClock();
 QString temperatureString(double celsius);
 // The same temperature in the other unit: 71°F, or 21°C in a Fahrenheit locale.
 QString otherUnitString(double celsius);
+// A day's high and low: "H 24°  L 13°".
+QString highLowText(double highCelsius, double lowCelsius);
 
 // The hour of a forecast hour in the local time zone: 3 PM on a 12-hour clock, 15:00 elsewhere.
 QString hourLabel(const QDateTime &date);

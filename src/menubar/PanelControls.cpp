@@ -78,7 +78,7 @@ PanelControls::PanelControls(WeatherModel &model, StoredSettings &settings, cons
         Q_EMIT closeRequested();
         m_actions.openSettings->trigger();
     });
-    connect(m_autoWallpaper, &QAbstractButton::toggled, this, [this](bool on) { m_model.setAutoWallpaper(on); });
+    connect(m_autoWallpaper, &QAbstractButton::toggled, this, [this](bool on) { m_settings.setValue(Keys::autoWallpaper, on); });
     connect(m_turnOff, &QAbstractButton::clicked, m_actions.wallpaperOff, &QAction::trigger);
     connect(m_showCornerMark, &QAbstractButton::clicked, this, &PanelControls::showCornerMark);
     connect(updates, &QAbstractButton::clicked, this, [this] {
@@ -101,9 +101,9 @@ void PanelControls::sync()
     m_liveDesktop->setToolTip(available ? QString() : m_actions.fullScreen->toolTip());
     {
         const QSignalBlocker blocker(m_autoWallpaper);
-        m_autoWallpaper->setChecked(m_model.autoWallpaper());
+        m_autoWallpaper->setChecked(m_settings.value(Keys::autoWallpaper));
     }
-    const bool active = m_model.wallpaperActive();
+    const bool active = m_settings.value(Keys::wallpaperActive);
     m_turnOff->setVisible(active);
     m_showCornerMark->setVisible(active && m_settings.value(Keys::infoBarHidden)
                                  && m_settings.value(Keys::wallpaperPillHidden));
@@ -144,7 +144,7 @@ void PanelControls::toggleLiveDesktop()
 // The panel stays open.
 void PanelControls::wallpaper()
 {
-    if (m_model.wallpaperActive())
+    if (m_settings.value(Keys::wallpaperActive))
         m_actions.anotherWallpaper->trigger();
     else
         m_model.setWallpaper();

@@ -112,7 +112,7 @@ void PanelHeader::setContent(const QString &place, const QString &status, const 
     m_highLow->setVisible(!overview->days.isEmpty());
     if (!overview->days.isEmpty()) {
         const DaySlot &day = overview->days.first();
-        m_highLow->setText(QStringLiteral("H %1  L %2").arg(temperatureString(day.high), temperatureString(day.low)));
+        m_highLow->setText(highLowText(day.high, day.low));
     }
     m_rain->setText(rainSummary);
 }

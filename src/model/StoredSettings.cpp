@@ -34,7 +34,7 @@ bool StoredSettings::contains(const QString &key) const
 void StoredSettings::remove(const QString &key)
 {
     m_store.remove(key);
-    Q_EMIT changed(key);
+    announce(key);
 }
 
 StoredRecord StoredSettings::record(const TextKey &key)
@@ -45,8 +45,69 @@ StoredRecord StoredSettings::record(const TextKey &key)
             [this] { return m_store.saved(); }};
 }
 
+ViewMode StoredSettings::viewMode() const
+{
+    return value(Keys::wallpaperMode) ? ViewMode::Wallpaper : viewModeUnderWallpaper();
+}
+
+ViewMode StoredSettings::viewModeUnderWallpaper() const
+{
+    return value(Keys::simpleView) ? ViewMode::Simple : ViewMode::Complete;
+}
+
+// Both keys are stored before either is announced, so that no one sees the mode halfway.
+void StoredSettings::setViewMode(ViewMode mode)
+{
+    m_store.setValue(Keys::wallpaperMode.name, mode == ViewMode::Wallpaper);
+    if (mode != ViewMode::Wallpaper)
+        m_store.setValue(Keys::simpleView.name, mode == ViewMode::Simple);
+    Q_EMIT changed(Keys::wallpaperMode.name);
+    if (mode != ViewMode::Wallpaper)
+        Q_EMIT changed(Keys::simpleView.name);
+    Q_EMIT viewModeChanged();
+}
+
+namespace {
+
+const QString temperatureText = QStringLiteral("temperature");
+const QString timeText = QStringLiteral("time");
+
+} // namespace
+
+std::optional<BigReading> StoredSettings::bigReading() const
+{
+    const QString stored = value(Keys::bigReading);
+    if (stored == temperatureText)
+        return BigReading::Temperature;
+    if (stored == timeText)
+        return BigReading::Time;
+    return std::nullopt;
+}
+
+void StoredSettings::setBigReading(BigReading reading)
+{
+    setValue(Keys::bigReading, reading == BigReading::Time ? timeText : temperatureText);
+}
+
+ArtStyle StoredSettings::artStyle() const
+{
+    return artStyleFromRaw(value(Keys::artStyle)).value_or(ArtStyle(Keys::artStyle.defaultValue));
+}
+
+void StoredSettings::setArtStyle(ArtStyle style)
+{
+    setValue(Keys::artStyle, int(style));
+}
+
 void StoredSettings::write(const QString &key, const QVariant &value)
 {
     m_store.setValue(key, value);
+    announce(key);
+}
+
+void StoredSettings::announce(const QString &key)
+{
     Q_EMIT changed(key);
+    if (key == Keys::wallpaperMode.name || key == Keys::simpleView.name)
+        Q_EMIT viewModeChanged();
 }

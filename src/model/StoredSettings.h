@@ -1,11 +1,20 @@
 #pragma once
 
+#include "pictures/ArtStyle.h"
 #include "pictures/StoredRecord.h"
 
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class SettingsStore;
+
+// How much the main view shows: everything, the picture with its caption, or the picture alone.
+enum class ViewMode { Complete, Simple, Wallpaper };
+
+// What the big number shows.
+enum class BigReading { Temperature, Time };
 
 // The stored settings of the application, one table of keys with their types and defaults, read
 // and written through the settings store. Every write announces its key, so that whatever shows a
@@ -61,13 +70,33 @@ public:
     // The text under the key, as a record the picture code reads and writes through this object.
     StoredRecord record(const TextKey &key);
 
+    // The view mode, stored as two Bools: "wallpaperMode" wins over "simpleView", which keeps the
+    // choice of Complete or Simple underneath while the Wallpaper mode is on.
+    ViewMode viewMode() const;
+    // Complete or Simple: the choice the Wallpaper mode lies over.
+    ViewMode viewModeUnderWallpaper() const;
+    // The Wallpaper mode leaves the choice underneath as it is; Complete and Simple end it.
+    void setViewMode(ViewMode mode);
+
+    // None for a stored text that names neither reading; whatever shows the big number shows the
+    // temperature then.
+    std::optional<BigReading> bigReading() const;
+    void setBigReading(BigReading reading);
+
+    // A stored number that names no style reads as the default style.
+    ArtStyle artStyle() const;
+    void setArtStyle(ArtStyle style);
+
     SettingsStore &store() const { return m_store; }
 
 Q_SIGNALS:
     void changed(const QString &key);
+    // Either of the view mode's keys was written; once for both by setViewMode.
+    void viewModeChanged();
 
 private:
     void write(const QString &key, const QVariant &value);
+    void announce(const QString &key);
 
     SettingsStore &m_store;
 };
@@ -83,7 +112,7 @@ using TextKey = StoredSettings::TextKey;
 // The model: weather, picture choice, wallpaper and alerts.
 inline const TextKey textLook{QStringLiteral("textLook"), QStringLiteral("auto")};
 inline const BoolKey matchWeather{QStringLiteral("matchWeather"), true};
-inline const IntKey artStyle{QStringLiteral("artStyle"), 2};
+inline const IntKey artStyle{QStringLiteral("artStyle"), int(ArtStyle::vivid)};
 inline const BoolKey autoWallpaper{QStringLiteral("autoWallpaper"), false};
 inline const IntKey paintingOffset{QStringLiteral("paintingOffset"), 0};
 inline const BoolKey wallpaperActive{QStringLiteral("wallpaperActive"), false};

@@ -58,23 +58,79 @@ WeatherModel::WeatherModel(StoredSettings &settings, QObject *parent)
                   [this](qint64 offset) { return choosePicture(offset); })
     , m_status(findingYouStatus)
 {
-    connect(&m_settings, &StoredSettings::changed, this, &WeatherModel::settingsChanged);
     connect(&m_wallpaper, &WallpaperController::noteChanged, this, &WeatherModel::wallpaperNoteChanged);
     connect(&m_wallpaper, &WallpaperController::wallpaperSet, this, &WeatherModel::wallpaperWasSet);
     LocationSource &location = Platform::location();
     connect(&location, &LocationSource::located, this, &WeatherModel::handleLocationUpdate);
     connect(&location, &LocationSource::failed, this, [this] { handleLocationFailure(); });
     resetOffsetOnNewDay();
+    // After the reset: a model that has just been made has no picture to bring in line.
+    connect(&m_settings, &StoredSettings::changed, this, &WeatherModel::settingWritten);
+    m_lightLook = isLightLook();
 }
 
 void WeatherModel::resetOffsetOnNewDay()
 {
     // The offset belongs to one UTC day; the test runs once per launch.
     const QString today = Platform::clock().now().toUTC().date().toString(Qt::ISODate);
-    if (today != offsetDay()) {
-        setOffset(0);
-        setOffsetDay(today);
+    if (today != m_settings.value(Keys::offsetDay)) {
+        m_settings.setValue(Keys::paintingOffset, 0);
+        m_settings.setValue(Keys::offsetDay, today);
     }
+}
+
+namespace {
+
+// The settings the choice of the picture depends on.
+const QSet<QString> &pictureKeys()
+{
+    static const QSet<QString> keys{Keys::paintingOffset.name, Keys::hourlyPainting.name, Keys::usePhotos.name,
+                                    Keys::photoFolder.name,    Keys::useMyArtists.name,   Keys::myArtists.name,
+                                    Keys::matchWeather.name,   Keys::pictureKind.name};
+    return keys;
+}
+
+} // namespace
+
+void WeatherModel::settingWritten(const QString &key)
+{
+    // Another kind of picture starts again from the picture of the day.
+    if (key == Keys::pictureKind.name)
+        m_settings.setValue(Keys::paintingOffset, 0);
+    if (pictureKeys().contains(key)) {
+        m_refreshPending = true;
+        followUpLater();
+    } else if (key == Keys::artStyle.name) {
+        m_restylePending = true;
+        followUpLater();
+    } else if (key == Keys::textLook.name) {
+        announceLightLook();
+    } else if (key == Keys::autoWallpaper.name) {
+        if (m_settings.value(Keys::autoWallpaper))
+            setWallpaper();
+    } else if (key == Keys::rainAlerts.name) {
+        // Turning alerts on asks for permission to post them; the answer is not awaited.
+        if (m_settings.value(Keys::rainAlerts))
+            Platform::notificationCenter().requestAuthorization();
+    }
+}
+
+// Settings come in groups (a choice of folder writes two): the picture follows them once.
+void WeatherModel::followUpLater()
+{
+    if (m_followUpQueued)
+        return;
+    m_followUpQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followUpQueued = false;
+            if (m_refreshPending)
+                refreshPicture();
+            if (m_restylePending)
+                restyle();
+        },
+        Qt::QueuedConnection);
 }
 
 bool WeatherModel::demoPlacePresent() const
@@ -139,7 +195,7 @@ QCoro::Task<> WeatherModel::handleLocationFailure()
 
 QCoro::Task<bool> WeatherModel::useManualCity()
 {
-    const QString text = trimmedSpacesAndTabs(manualCity());
+    const QString text = trimmedSpacesAndTabs(m_settings.value(Keys::manualCity));
     if (text.isEmpty())
         co_return false;
     const QPointer<WeatherModel> self(this);
@@ -179,17 +235,17 @@ QCoro::Task<> WeatherModel::refresh()
 
 void WeatherModel::checkRainAlert(const QList<ForecastSlot> &newSlots)
 {
-    if (!rainAlerts())
+    if (!m_settings.value(Keys::rainAlerts))
         return;
     const std::optional<int> minutes = RainOutlook::alertMinutes(newSlots);
     if (!minutes)
         return;
     // A clock set back behind the last alert holds alerts back until it has passed it again.
     auto secondsNow = [] { return double(Platform::clock().now().toMSecsSinceEpoch()) / 1000; };
-    if (secondsNow() - lastRainAlert() <= RainOutlook::alertSpacingSeconds)
+    if (secondsNow() - m_settings.value(Keys::lastRainAlert) <= RainOutlook::alertSpacingSeconds)
         return;
-    setLastRainAlert(secondsNow());
-    Platform::notificationCenter().add(RainOutlook::alert(*minutes, m_place, lastRainAlert()));
+    m_settings.setValue(Keys::lastRainAlert, secondsNow());
+    Platform::notificationCenter().add(RainOutlook::alert(*minutes, m_place, m_settings.value(Keys::lastRainAlert)));
 }
 
 QString WeatherModel::rainSummary() const
@@ -199,12 +255,21 @@ QString WeatherModel::rainSummary() const
 
 bool WeatherModel::isLightLook() const
 {
-    const QString look = textLook();
+    const QString look = m_settings.value(Keys::textLook);
     if (look == u"light")
         return true;
     if (look == u"auto")
         return m_brightness > 0.78;
     return false;
+}
+
+void WeatherModel::announceLightLook()
+{
+    const bool light = isLightLook();
+    if (light == m_lightLook)
+        return;
+    m_lightLook = light;
+    Q_EMIT lightLookChanged();
 }
 
 QSet<QString> WeatherModel::artistSet(const QString &stored)
@@ -234,10 +299,18 @@ void WeatherModel::setOverview(const std::optional<Overview> &overview) { if (as
 void WeatherModel::setSlots(const QList<ForecastSlot> &slots) { if (assign(m_slots, slots)) Q_EMIT slotsChanged(); }
 void WeatherModel::setPainting(const std::optional<Painting> &painting) { if (assign(m_painting, painting)) Q_EMIT paintingChanged(); }
 void WeatherModel::setFocusPoint(QPointF focus) { if (assign(m_focus, focus)) Q_EMIT focusChanged(); }
-void WeatherModel::setBrightness(double brightness) { if (assign(m_brightness, brightness)) Q_EMIT brightnessChanged(); }
+void WeatherModel::setStatus(const QString &status) { if (assign(m_status, status)) Q_EMIT statusChanged(); }
+
+void WeatherModel::setBrightness(double brightness)
+{
+    if (!assign(m_brightness, brightness))
+        return;
+    Q_EMIT brightnessChanged();
+    announceLightLook();
+}
+
 void WeatherModel::setZoom(double zoom) { if (assign(m_zoom, zoom)) Q_EMIT zoomChanged(); }
 void WeatherModel::setFocusIsCustom(bool custom) { if (assign(m_focusIsCustom, custom)) Q_EMIT focusIsCustomChanged(); }
-void WeatherModel::setStatus(const QString &status) { if (assign(m_status, status)) Q_EMIT statusChanged(); }
 
 // Images would compare pixel by pixel: every new image is announced. A picture given way to is let
 // go on a worker, since freeing its pages is a stall of its own.
@@ -261,13 +334,6 @@ void WeatherModel::setShown(const std::optional<Shown> &shown)
     Q_EMIT shownChanged();
 }
 
-void WeatherModel::setRainAlerts(bool value)
-{
-    m_settings.setValue(Keys::rainAlerts, value);
-    if (rainAlerts())
-        Platform::notificationCenter().requestAuthorization(); // the answer is not awaited
-}
-
 ArtShade WeatherModel::shade(bool textBands) const
 {
     ArtShade shade;
@@ -288,33 +354,31 @@ std::optional<WeatherMatch::Now> WeatherModel::weatherNow() const
 
 qint64 WeatherModel::pictureIndex() const
 {
-    qint64 index = offset();
-    if (hourly())
+    qint64 index = m_settings.value(Keys::paintingOffset);
+    if (m_settings.value(Keys::hourlyPainting))
         index += Platform::clock().now().toLocalTime().time().hour();
     return index;
 }
 
 std::optional<Painting> WeatherModel::choosePicture(qint64 offset) const
 {
-    const qint64 index = offset + pictureIndex();
-    // A just-chosen artist's preview is for the picture shown now only.
-    if (offset == 0 && m_artistPreview)
-        return m_artistPreview;
-    if (usePhotos() && !photoFolder().isEmpty()) {
-        if (auto photo = pickOwnPhoto(m_photos.photos(photoFolder()), index, m_unreadablePhotos))
-            return photo;
-    }
-    if (useMyArtists()) {
-        // Chosen artists are searched in the paintings and the photos, whatever the kind.
-        const auto now = matchWeather() ? weatherNow() : std::nullopt;
-        if (auto work = pickFromArtists(myArtistSet(), now, index, 2))
-            return work;
-    }
-    if (matchWeather()) {
-        if (const auto now = weatherNow())
-            return WeatherMatch::pickPainting(pictureList(pictureKind()), *now, dayIndex() * 7 + index, 8);
-    }
-    return pictureOfTheDay(index, pictureKind());
+    ChoiceInputs inputs;
+    inputs.step = offset;
+    inputs.index = offset + pictureIndex();
+    inputs.artistPreview = m_artistPreview;
+    const QString folder = m_settings.value(Keys::photoFolder);
+    inputs.usePhotos = m_settings.value(Keys::usePhotos);
+    if (inputs.usePhotos && !folder.isEmpty())
+        inputs.photos = m_photos.photos(folder);
+    inputs.unreadablePhotos = m_unreadablePhotos;
+    inputs.useMyArtists = m_settings.value(Keys::useMyArtists);
+    if (inputs.useMyArtists)
+        inputs.myArtists = myArtistSet();
+    inputs.matchWeather = m_settings.value(Keys::matchWeather);
+    if (inputs.matchWeather)
+        inputs.now = weatherNow();
+    inputs.kind = m_settings.value(Keys::pictureKind);
+    return choose(inputs);
 }
 
 // The picture: choosing, loading, placing and styling the picture shown, and the user's position
@@ -334,9 +398,11 @@ QString joinedSorted(const QSet<QString> &ids)
 
 void WeatherModel::refreshPicture()
 {
+    m_refreshPending = false;
     // The photo folder is listed on a worker: the choice waits for the listing of its latest change.
-    if (usePhotos() && !photoFolder().isEmpty() && !m_photos.isCurrent(photoFolder())) {
-        refreshPictureOnceListed(photoFolder());
+    const QString folder = m_settings.value(Keys::photoFolder);
+    if (m_settings.value(Keys::usePhotos) && !folder.isEmpty() && !m_photos.isCurrent(folder)) {
+        refreshPictureOnceListed(folder);
         return;
     }
     loadChosenPicture();
@@ -347,7 +413,7 @@ QCoro::Task<> WeatherModel::refreshPictureOnceListed(QString folder)
     const QPointer<WeatherModel> self(this);
     co_await m_photos.list(folder);
     // A folder chosen meanwhile is listed for a refresh of its own.
-    if (self && photoFolder() == folder)
+    if (self && m_settings.value(Keys::photoFolder) == folder)
         loadChosenPicture();
 }
 
@@ -389,19 +455,15 @@ bool WeatherModel::imageIsOfChosenPainting() const
     return m_painting && m_imagePainting == m_painting;
 }
 
-ArtStyle WeatherModel::effectiveStyle() const
-{
-    return artStyleFromRaw(styleRaw()).value_or(ArtStyle::vivid);
-}
-
 void WeatherModel::restyle()
 {
+    m_restylePending = false;
     if (m_image.isNull() || !imageIsOfChosenPainting())
         return;
     if (m_imageReduced)
         restyleReloaded(*m_painting);
     else
-        styleInBackground(*m_painting, m_image, effectiveStyle());
+        styleInBackground(*m_painting, m_image, m_settings.artStyle());
 }
 
 QCoro::Task<> WeatherModel::restyleReloaded(Painting painting)
@@ -411,7 +473,18 @@ QCoro::Task<> WeatherModel::restyleReloaded(Painting painting)
     // A picture that can no longer be read keeps the style it shows: the reduced copy would put a
     // blurred picture on the desktop. The style is read now, so the latest choice counts.
     if (self && !image.isNull() && m_painting == painting)
-        styleInBackground(painting, image, effectiveStyle());
+        styleInBackground(painting, image, m_settings.artStyle());
+}
+
+void WeatherModel::resetLook()
+{
+    // None for the edges and the text too, whose first amounts are not 0.
+    m_settings.setValue(Keys::shadeOverall, 0.0);
+    m_settings.setValue(Keys::shadeEdges, 0.0);
+    m_settings.setValue(Keys::shadeText, 0.0);
+    m_settings.setValue(Keys::layerOpacity, 1.0);
+    if (m_settings.artStyle() != ArtStyle::original)
+        m_settings.setArtStyle(ArtStyle::original);
 }
 
 QCoro::Task<> WeatherModel::styleInBackground(Painting painting, QImage image, ArtStyle style)
@@ -438,16 +511,10 @@ void WeatherModel::applyStyled(const PicturePipeline::Styled &result)
     setShown(Shown{painting.id, styled, m_focus, m_zoom, painting});
     if (const std::optional<Painting> next = choosePicture(1))
         m_pipeline.prefetch(*next);
-    const bool onDesktop = autoWallpaper() || wallpaperActive() || m_wallpaperAwaitsPicture;
+    const bool onDesktop = m_settings.value(Keys::autoWallpaper) || m_settings.value(Keys::wallpaperActive)
+                           || m_wallpaperAwaitsPicture;
     if (onDesktop && std::optional(painting.id) != m_lastWallpaperID)
         setWallpaper();
-}
-
-void WeatherModel::setPictureKind(int kind)
-{
-    m_settings.setValue(Keys::pictureKind, kind);
-    setOffset(0);
-    refreshPicture();
 }
 
 void WeatherModel::setMyArtists(const QStringList &ids, bool add)
@@ -460,7 +527,8 @@ void WeatherModel::setMyArtists(const QStringList &ids, bool add)
             chosen.remove(id);
     }
     m_artistPreview.reset();
-    setMyArtistsRaw(joinedSorted(chosen));
+    m_settings.setValue(Keys::myArtists, joinedSorted(chosen));
+    // At once, not at the end of the turn: the picker shows what a click chose.
     refreshPicture();
 }
 
@@ -469,7 +537,7 @@ void WeatherModel::toggleFavorite(const QString &id)
     QSet<QString> favorites = favoriteArtistSet();
     if (!favorites.remove(id))
         favorites.insert(id);
-    setFavoriteArtistsRaw(joinedSorted(favorites));
+    m_settings.setValue(Keys::favoriteArtists, joinedSorted(favorites));
 }
 
 void WeatherModel::toggleMyArtist(const QString &id)
@@ -480,7 +548,14 @@ void WeatherModel::toggleMyArtist(const QString &id)
     ++m_artistTurn;
     // Every toggle previews another work of that artist, added or removed.
     m_artistPreview = pickFromArtists({id}, std::nullopt, m_artistTurn, 2);
-    setMyArtistsRaw(joinedSorted(chosen));
+    m_settings.setValue(Keys::myArtists, joinedSorted(chosen));
+    // At once, not at the end of the turn: the picker shows what a click chose.
+    refreshPicture();
+}
+
+void WeatherModel::clearArtistPreview()
+{
+    m_artistPreview.reset();
     refreshPicture();
 }
 
@@ -506,7 +581,7 @@ void WeatherModel::resetFocus()
     // previous picture's, and the load finds the focus on the new one when it arrives.
     detectFocusAgain(*m_painting, imageIsOfChosenPainting() ? m_image : QImage(), m_imageReduced);
     // The wallpaper takes its focus from the detected points, so it need not wait for the search.
-    if (wallpaperActive())
+    if (m_settings.value(Keys::wallpaperActive))
         setWallpaper();
 }
 
@@ -541,15 +616,15 @@ void WeatherModel::setWallpaper()
     if (!m_shown)
         return;
     const WallpaperItem item{m_shown->image, m_shown->painting};
-    if (perDisplay() && Platform::screens().list().size() > 1)
-        m_wallpaper.setPerDisplay(item, effectiveStyle(), shade(true));
+    if (m_settings.value(Keys::perDisplay) && Platform::screens().list().size() > 1)
+        m_wallpaper.setPerDisplay(item, m_settings.artStyle(), shade(true));
     else
         m_wallpaper.setOnEveryScreen(item, shade(true));
 }
 
 void WeatherModel::wallpaperWasSet(qint64 pictureId)
 {
-    setWallpaperActive(true);
+    m_settings.setValue(Keys::wallpaperActive, true);
     Q_EMIT wallpaperSet();
     m_lastWallpaperID = pictureId;
 }
@@ -557,17 +632,11 @@ void WeatherModel::wallpaperWasSet(qint64 pictureId)
 QCoro::Task<> WeatherModel::turnWallpaperOff()
 {
     m_wallpaperAwaitsPicture = false;
-    setAutoWallpaper(false);
-    setWallpaperActive(false);
+    m_settings.setValue(Keys::autoWallpaper, false);
+    m_settings.setValue(Keys::wallpaperActive, false);
     m_lastWallpaperID.reset();
-    m_settings.setValue(Keys::wallpaperMode, false);
+    m_settings.setViewMode(m_settings.viewModeUnderWallpaper());
     Q_EMIT wallpaperTurnedOff();
     co_await m_wallpaper.restore();
 }
 
-void WeatherModel::setAutoWallpaper(bool on)
-{
-    m_settings.setValue(Keys::autoWallpaper, on);
-    if (autoWallpaper())
-        setWallpaper();
-}

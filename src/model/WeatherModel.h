@@ -22,8 +22,10 @@
 
 class QTimer;
 
-// The one model of the application: the weather where the user is, the status line, the picture
-// now shown, and every model setting. Views observe it and call its operations. Main thread only.
+// The one model of the application: the weather where the user is, the status line and the picture
+// now shown. Views observe it and call its operations; the settings it follows are read and written
+// through StoredSettings, and a change of those that decide the picture or its style brings the
+// picture in line by itself. Main thread only.
 class WeatherModel : public QObject
 {
     Q_OBJECT
@@ -44,25 +46,9 @@ class WeatherModel : public QObject
     // The rain outlook sentence, read from the slots.
     Q_PROPERTY(QString rainSummary READ rainSummary NOTIFY slotsChanged)
 
-    // Stored settings: every read and write goes to the settings store.
-    Q_PROPERTY(QString textLook READ textLook WRITE setTextLook NOTIFY settingsChanged)
-    Q_PROPERTY(bool matchWeather READ matchWeather WRITE setMatchWeather NOTIFY settingsChanged)
-    Q_PROPERTY(int styleRaw READ styleRaw WRITE setStyleRaw NOTIFY settingsChanged)
-    Q_PROPERTY(bool autoWallpaper READ autoWallpaper WRITE setAutoWallpaper NOTIFY settingsChanged)
-    Q_PROPERTY(int offset READ offset WRITE setOffset NOTIFY settingsChanged)
-    Q_PROPERTY(bool wallpaperActive READ wallpaperActive WRITE setWallpaperActive NOTIFY settingsChanged)
-    Q_PROPERTY(QString manualCity READ manualCity WRITE setManualCity NOTIFY settingsChanged)
-    Q_PROPERTY(QString offsetDay READ offsetDay WRITE setOffsetDay NOTIFY settingsChanged)
-    Q_PROPERTY(QString myArtistsRaw READ myArtistsRaw WRITE setMyArtistsRaw NOTIFY settingsChanged)
-    Q_PROPERTY(bool useMyArtists READ useMyArtists WRITE setUseMyArtists NOTIFY settingsChanged)
-    Q_PROPERTY(QString photoFolder READ photoFolder WRITE setPhotoFolder NOTIFY settingsChanged)
-    Q_PROPERTY(bool usePhotos READ usePhotos WRITE setUsePhotos NOTIFY settingsChanged)
-    Q_PROPERTY(bool hourly READ hourly WRITE setHourly NOTIFY settingsChanged)
-    Q_PROPERTY(bool perDisplay READ perDisplay WRITE setPerDisplay NOTIFY settingsChanged)
-    Q_PROPERTY(int pictureKind READ pictureKind WRITE setPictureKind NOTIFY settingsChanged)
-    Q_PROPERTY(bool rainAlerts READ rainAlerts WRITE setRainAlerts NOTIFY settingsChanged)
-    Q_PROPERTY(double lastRainAlert READ lastRainAlert WRITE setLastRainAlert NOTIFY settingsChanged)
-    Q_PROPERTY(QString favoriteArtistsRaw READ favoriteArtistsRaw WRITE setFavoriteArtistsRaw NOTIFY settingsChanged)
+    // The text look: dark text on a light picture. "textLook" decides, or in "auto" the picture's
+    // brightness.
+    Q_PROPERTY(bool lightLook READ isLightLook NOTIFY lightLookChanged)
 
 public:
     // What the picture views display.
@@ -91,22 +77,23 @@ public:
     QCoro::Task<bool> useManualCity();
 
     // Chooses the picture for now and, when it changed or is not loaded, loads, focuses, measures
-    // and styles it in the background. Returns at once.
+    // and styles it in the background. Returns at once. A written setting that decides the picture
+    // asks for this once at the end of the turn of the event loop; a call in between answers it.
     void refreshPicture();
     // Styles the loaded image of the chosen picture again in the stored colour style, off the main
     // thread. Nothing happens while the chosen picture's image is still loading: it is styled
-    // when it arrives.
+    // when it arrives. A written style asks for this as a written picture setting does.
     void restyle();
-    ArtStyle effectiveStyle() const;
-    // Stores the picture kind, goes back to the picture of the day, and refreshes the picture.
-    void setPictureKind(int kind);
+    // No shade, Pelmora's layer in full, and the Original colours. The style is written, and the
+    // picture styled again, only when it was not Original already.
+    void resetLook();
     // Adds the artists to the chosen ones, or removes them, and refreshes the picture.
     void setMyArtists(const QStringList &ids, bool add);
     void toggleFavorite(const QString &id);
     // Adds or removes one chosen artist and shows another work of theirs.
     void toggleMyArtist(const QString &id);
-    // Forgets the preview of the artist last toggled.
-    void clearArtistPreview() { m_artistPreview.reset(); }
+    // Forgets the preview of the artist last toggled and shows the picture for now without it.
+    void clearArtistPreview();
     std::optional<Painting> artistPreview() const { return m_artistPreview; }
     // Posts a rain alert when rain starts within half an hour, alerts are on, and the last alert
     // is more than two hours old.
@@ -135,8 +122,8 @@ public:
     // The shade over the picture in the stored strengths and the text look now.
     ArtShade shade(bool textBands) const;
     static QSet<QString> artistSet(const QString &stored);
-    QSet<QString> myArtistSet() const { return artistSet(myArtistsRaw()); }
-    QSet<QString> favoriteArtistSet() const { return artistSet(favoriteArtistsRaw()); }
+    QSet<QString> myArtistSet() const { return artistSet(m_settings.value(Keys::myArtists)); }
+    QSet<QString> favoriteArtistSet() const { return artistSet(m_settings.value(Keys::favoriteArtists)); }
 
     std::optional<Coordinate> location() const { return m_location; }
 
@@ -173,45 +160,6 @@ public:
     void setStyled(const QImage &styled);
     void setStatus(const QString &status);
 
-    QString textLook() const { return m_settings.value(Keys::textLook); }
-    bool matchWeather() const { return m_settings.value(Keys::matchWeather); }
-    int styleRaw() const { return m_settings.value(Keys::artStyle); }
-    bool autoWallpaper() const { return m_settings.value(Keys::autoWallpaper); }
-    int offset() const { return m_settings.value(Keys::paintingOffset); }
-    bool wallpaperActive() const { return m_settings.value(Keys::wallpaperActive); }
-    QString manualCity() const { return m_settings.value(Keys::manualCity); }
-    QString offsetDay() const { return m_settings.value(Keys::offsetDay); }
-    QString myArtistsRaw() const { return m_settings.value(Keys::myArtists); }
-    bool useMyArtists() const { return m_settings.value(Keys::useMyArtists); }
-    QString photoFolder() const { return m_settings.value(Keys::photoFolder); }
-    bool usePhotos() const { return m_settings.value(Keys::usePhotos); }
-    bool hourly() const { return m_settings.value(Keys::hourlyPainting); }
-    bool perDisplay() const { return m_settings.value(Keys::perDisplay); }
-    int pictureKind() const { return m_settings.value(Keys::pictureKind); }
-    bool rainAlerts() const { return m_settings.value(Keys::rainAlerts); }
-    double lastRainAlert() const { return m_settings.value(Keys::lastRainAlert); }
-    QString favoriteArtistsRaw() const { return m_settings.value(Keys::favoriteArtists); }
-
-    void setTextLook(const QString &value) { m_settings.setValue(Keys::textLook, value); }
-    void setMatchWeather(bool value) { m_settings.setValue(Keys::matchWeather, value); }
-    void setStyleRaw(int value) { m_settings.setValue(Keys::artStyle, value); }
-    // Stores the choice and, when on, sets the wallpaper now.
-    void setAutoWallpaper(bool on);
-    void setOffset(int value) { m_settings.setValue(Keys::paintingOffset, value); }
-    void setWallpaperActive(bool value) { m_settings.setValue(Keys::wallpaperActive, value); }
-    void setManualCity(const QString &value) { m_settings.setValue(Keys::manualCity, value); }
-    void setOffsetDay(const QString &value) { m_settings.setValue(Keys::offsetDay, value); }
-    void setMyArtistsRaw(const QString &value) { m_settings.setValue(Keys::myArtists, value); }
-    void setUseMyArtists(bool value) { m_settings.setValue(Keys::useMyArtists, value); }
-    void setPhotoFolder(const QString &value) { m_settings.setValue(Keys::photoFolder, value); }
-    void setUsePhotos(bool value) { m_settings.setValue(Keys::usePhotos, value); }
-    void setHourly(bool value) { m_settings.setValue(Keys::hourlyPainting, value); }
-    void setPerDisplay(bool value) { m_settings.setValue(Keys::perDisplay, value); }
-    // Stores the choice and, when on, asks for permission to post notifications.
-    void setRainAlerts(bool value);
-    void setLastRainAlert(double value) { m_settings.setValue(Keys::lastRainAlert, value); }
-    void setFavoriteArtistsRaw(const QString &value) { m_settings.setValue(Keys::favoriteArtists, value); }
-
     // The weather words of the forecast now; nothing without a forecast.
     std::optional<WeatherMatch::Now> weatherNow() const;
     // The browse offset, plus the hour when the picture changes hourly.
@@ -237,11 +185,15 @@ Q_SIGNALS:
     void wallpaperSet();
     // Our wallpaper is off: nothing of ours stays on the desktop.
     void wallpaperTurnedOff();
-    // Any stored setting changed.
-    void settingsChanged();
+    void lightLookChanged();
 
 private:
     void resetOffsetOnNewDay();
+    // Follows a written setting: the picture, its style, the text look, and what turning a
+    // setting on asks for at once.
+    void settingWritten(const QString &key);
+    void followUpLater();
+    void announceLightLook();
     bool demoPlacePresent() const;
     void handleLocationUpdate(Coordinate coordinate);
     QCoro::Task<> handleLocationFailure();
@@ -292,6 +244,12 @@ private:
 
     std::optional<Coordinate> m_location;
     QTimer *m_timer = nullptr;
+
+    // What the settings written in this turn of the event loop ask for at its end.
+    bool m_refreshPending = false;
+    bool m_restylePending = false;
+    bool m_followUpQueued = false;
+    bool m_lightLook = false;
 };
 
 Q_DECLARE_METATYPE(std::optional<WeatherModel::Shown>)

@@ -127,3 +127,22 @@ std::optional<Painting> pickFromArtists(const QSet<QString> &artistIDs, const st
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     return kept[ranked[wrappedIndex(index, qint64(ranked.size()))].second];
 }
+
+std::optional<Painting> choose(const ChoiceInputs &inputs)
+{
+    if (inputs.step == 0 && inputs.artistPreview)
+        return inputs.artistPreview;
+    if (inputs.usePhotos) {
+        if (auto photo = pickOwnPhoto(inputs.photos, inputs.index, inputs.unreadablePhotos))
+            return photo;
+    }
+    const std::optional<WeatherMatch::Now> now = inputs.matchWeather ? inputs.now : std::nullopt;
+    if (inputs.useMyArtists) {
+        // Chosen artists are searched in the paintings and the photos, whatever the kind.
+        if (auto work = pickFromArtists(inputs.myArtists, now, inputs.index, 2))
+            return work;
+    }
+    if (now)
+        return WeatherMatch::pickPainting(pictureList(inputs.kind), *now, dayIndex() * 7 + inputs.index, 8);
+    return pictureOfTheDay(inputs.index, inputs.kind);
+}

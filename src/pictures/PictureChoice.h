@@ -48,3 +48,31 @@ qint64 ownPhotoID(const QString &path);
 // the list moves on by one each day.
 std::optional<Painting> pickFromArtists(const QSet<QString> &artistIDs, const std::optional<WeatherMatch::Now> &now,
                                         qint64 index, int kind);
+
+// Everything the choice of a picture depends on, besides the catalogs and the day.
+struct ChoiceInputs
+{
+    // How many pictures on from the one for now: 0 for now, 1 for the next (and the other screens).
+    qint64 step = 0;
+    // The browse offset, plus the hour when the picture changes hourly, plus the step.
+    qint64 index = 0;
+    // The work of the artist just chosen or dropped, shown for now only.
+    std::optional<Painting> artistPreview;
+    bool usePhotos = false;
+    // The photo folder's listing; empty without a folder.
+    QList<OwnPhoto> photos;
+    // The user's photos that could not be read: passed over.
+    QSet<qint64> unreadablePhotos;
+    bool useMyArtists = false;
+    QSet<QString> myArtists;
+    bool matchWeather = true;
+    // The weather words now; nothing without a forecast.
+    std::optional<WeatherMatch::Now> now;
+    // A "pictureKind" value (pictureList).
+    int kind = 0;
+};
+
+// The picture from the first source that has one: the artist's preview (for now only), the user's
+// photos, the chosen artists (from both catalogs, by the weather when matching it), the best
+// matches for the weather, and the picture of the day.
+std::optional<Painting> choose(const ChoiceInputs &inputs);

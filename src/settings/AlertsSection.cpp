@@ -12,12 +12,12 @@ AlertsSection::AlertsSection(WeatherModel &model, QWidget *parent)
     m_rain->setObjectName(QStringLiteral("rainAlertsToggle"));
     addRow(m_rain);
     // Turning alerts on also asks for permission to notify.
-    connect(m_rain, &QCheckBox::clicked, this, [this](bool on) { m_model.setRainAlerts(on); });
-    connect(&model, &WeatherModel::settingsChanged, this, &AlertsSection::sync);
+    connect(m_rain, &QCheckBox::clicked, this, [this](bool on) { m_model.settings().setValue(Keys::rainAlerts, on); });
+    connect(&model.settings(), &StoredSettings::changed, this, &AlertsSection::sync);
     sync();
 }
 
 void AlertsSection::sync()
 {
-    m_rain->setChecked(m_model.rainAlerts());
+    m_rain->setChecked(m_model.settings().value(Keys::rainAlerts));
 }

@@ -52,7 +52,7 @@ ArtistPicker::ArtistPicker(WeatherModel &model, QWidget *parent)
     m_tabs->addTab(QStringLiteral("Painters"));
     m_tabs->addTab(QStringLiteral("Photographers"));
     m_tabs->addTab(QStringLiteral("Favorites"));
-    m_tabs->setCurrentIndex(model.pictureKind() == 1 ? ArtistListing::photographers : ArtistListing::painters);
+    m_tabs->setCurrentIndex(model.settings().value(Keys::pictureKind) == 1 ? ArtistListing::photographers : ArtistListing::painters);
 
     auto *search = new QLineEdit(this);
     search->setObjectName(QStringLiteral("artistSearch"));
@@ -143,10 +143,8 @@ void ArtistPicker::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     // Gone, however it was closed: the preview behind it goes with it.
-    if (!event->spontaneous()) {
+    if (!event->spontaneous())
         m_model.clearArtistPreview();
-        m_model.refreshPicture();
-    }
 }
 
 void ArtistPicker::sync()
@@ -179,7 +177,6 @@ void ArtistPicker::selectOrClearAll()
 
 void ArtistPicker::finish()
 {
-    m_model.setUseMyArtists(!m_model.myArtistSet().isEmpty());
-    m_model.refreshPicture();
+    m_model.settings().setValue(Keys::useMyArtists, !m_model.myArtistSet().isEmpty());
     accept();
 }

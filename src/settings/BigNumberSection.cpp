@@ -40,8 +40,8 @@ BigNumberSection::BigNumberSection(StoredSettings &settings, QWidget *parent)
 
     m_choices->addButton(m_temperature);
     m_choices->addButton(m_time);
-    connect(m_temperature, &QPushButton::clicked, this, [this] { m_settings.setValue(Keys::bigReading, QStringLiteral("temperature")); });
-    connect(m_time, &QPushButton::clicked, this, [this] { m_settings.setValue(Keys::bigReading, QStringLiteral("time")); });
+    connect(m_temperature, &QPushButton::clicked, this, [this] { m_settings.setBigReading(BigReading::Temperature); });
+    connect(m_time, &QPushButton::clicked, this, [this] { m_settings.setBigReading(BigReading::Time); });
     connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::bigReading.name)
             sync();
@@ -52,9 +52,9 @@ BigNumberSection::BigNumberSection(StoredSettings &settings, QWidget *parent)
 // A stored reading that is neither selects no segment.
 void BigNumberSection::sync()
 {
-    const QString reading = m_settings.value(Keys::bigReading);
+    const std::optional<BigReading> reading = m_settings.bigReading();
     m_choices->setExclusive(false);
-    m_temperature->setChecked(reading == u"temperature");
-    m_time->setChecked(reading == u"time");
+    m_temperature->setChecked(reading == BigReading::Temperature);
+    m_time->setChecked(reading == BigReading::Time);
     m_choices->setExclusive(true);
 }

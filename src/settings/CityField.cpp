@@ -67,7 +67,7 @@ void CityField::showEvent(QShowEvent *event)
 
 void CityField::sync()
 {
-    const QString city = m_model.manualCity();
+    const QString city = m_model.settings().value(Keys::manualCity);
     if (m_edit->text() != city) {
         const QSignalBlocker blocker(m_edit);
         m_edit->setText(city);
@@ -86,7 +86,7 @@ void CityField::showSuggestions()
 
 void CityField::edited(const QString &text)
 {
-    m_model.setManualCity(text);
+    m_model.settings().setValue(Keys::manualCity, text);
     // The field emptied always stops the search, even before anything was picked.
     if (!m_pickedCity.isEmpty() && sameText(text, m_pickedCity))
         return;
@@ -103,7 +103,7 @@ void CityField::pick(const CitySuggestionRow &row)
 {
     const QString text = row.text();
     m_pickedCity = text;
-    m_model.setManualCity(text);
+    m_model.settings().setValue(Keys::manualCity, text);
     m_suggester.cancel();
     m_edit->clearFocus();
     m_model.useManualCity();

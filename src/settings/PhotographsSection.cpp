@@ -32,12 +32,9 @@ PhotographsSection::PhotographsSection(WeatherModel &model, SettingsServices ser
     row->addWidget(m_folder);
     addRow(row);
 
-    connect(m_usePhotos, &QCheckBox::clicked, this, [this](bool on) {
-        m_model.setUsePhotos(on);
-        m_model.refreshPicture();
-    });
+    connect(m_usePhotos, &QCheckBox::clicked, this, [this](bool on) { m_model.settings().setValue(Keys::usePhotos, on); });
     connect(m_folder, &QPushButton::clicked, this, &PhotographsSection::chooseFolder);
-    connect(&model, &WeatherModel::settingsChanged, this, &PhotographsSection::sync);
+    connect(&model.settings(), &StoredSettings::changed, this, &PhotographsSection::sync);
     sync();
 }
 
@@ -101,20 +98,18 @@ QString PhotographsSection::chooserStart(const QString &folder)
 
 void PhotographsSection::sync()
 {
-    m_usePhotos->setChecked(m_model.usePhotos());
-    m_folder->setText(verbatimLabel(folderTitle(m_model.photoFolder())));
+    m_usePhotos->setChecked(m_model.settings().value(Keys::usePhotos));
+    m_folder->setText(verbatimLabel(folderTitle(m_model.settings().value(Keys::photoFolder))));
 }
 
 void PhotographsSection::chooseFolder()
 {
     // The chooser runs modally; the form may be gone when it returns.
     const QPointer<PhotographsSection> self(this);
-    const std::optional<QString> folder = m_services.chooseFolder(window(), chooserStart(m_model.photoFolder()));
+    const std::optional<QString> folder = m_services.chooseFolder(window(), chooserStart(m_model.settings().value(Keys::photoFolder)));
     if (!self || !folder)
         return;
-    // One choice with both settings stored: a choice between them could start a load the second
-    // one drops, or the same load twice.
-    m_model.setPhotoFolder(*folder);
-    m_model.setUsePhotos(true);
-    m_model.refreshPicture();
+    // Both settings of one choice: the model brings the picture in line once for the two.
+    m_model.settings().setValue(Keys::photoFolder, *folder);
+    m_model.settings().setValue(Keys::usePhotos, true);
 }

@@ -55,39 +55,22 @@ PicturesSection::PicturesSection(WeatherModel &model, QWidget *parent)
     addRow(artists);
     addRow(m_hourly);
 
-    connect(m_kind, &QComboBox::activated, this, [this](int index) { m_model.setPictureKind(m_kind->itemData(index).toInt()); });
+    StoredSettings &settings = model.settings();
+    connect(m_kind, &QComboBox::activated, this,
+            [this, &settings](int index) { settings.setValue(Keys::pictureKind, m_kind->itemData(index).toInt()); });
     // The view modes write their own settings.
     connect(m_view, &QComboBox::activated, this,
             [this](int index) { DesktopLayer::current().setViewMode(m_view->itemData(index).toInt()); });
-    connect(m_choose, &QComboBox::activated, this, [this](int index) {
-        m_model.setMatchWeather(m_choose->itemData(index).toBool());
-        m_model.refreshPicture();
-    });
-    // A new style applies to the picture already shown.
-    connect(m_color, &QComboBox::activated, this, [this](int index) {
-        m_model.setStyleRaw(m_color->itemData(index).toInt());
-        m_model.restyle();
-    });
-    connect(m_useMyArtists, &QCheckBox::clicked, this, [this](bool on) {
-        m_model.setUseMyArtists(on);
-        m_model.refreshPicture();
-    });
+    connect(m_choose, &QComboBox::activated, this,
+            [this, &settings](int index) { settings.setValue(Keys::matchWeather, m_choose->itemData(index).toBool()); });
+    connect(m_color, &QComboBox::activated, this,
+            [this, &settings](int index) { settings.setArtStyle(ArtStyle(m_color->itemData(index).toInt())); });
+    connect(m_useMyArtists, &QCheckBox::clicked, this, [&settings](bool on) { settings.setValue(Keys::useMyArtists, on); });
     connect(m_myArtists, &QPushButton::clicked, this, &PicturesSection::artistsRequested);
-    connect(m_hourly, &QCheckBox::clicked, this, [this](bool on) {
-        m_model.setHourly(on);
-        m_model.refreshPicture();
-    });
+    connect(m_hourly, &QCheckBox::clicked, this, [&settings](bool on) { settings.setValue(Keys::hourlyPainting, on); });
 
-    connect(&model, &WeatherModel::settingsChanged, this, &PicturesSection::sync);
+    connect(&model.settings(), &StoredSettings::changed, this, &PicturesSection::sync);
     sync();
-}
-
-int PicturesSection::viewMode() const
-{
-    const StoredSettings &settings = m_model.settings();
-    if (settings.value(Keys::wallpaperMode))
-        return 2;
-    return settings.value(Keys::simpleView) ? 1 : 0;
 }
 
 // The pickers show no choice for a stored value that is none of theirs; the colour shows the
@@ -95,12 +78,13 @@ int PicturesSection::viewMode() const
 void PicturesSection::sync()
 {
     const QSignalBlocker kind(m_kind), view(m_view), choose(m_choose), color(m_color);
-    m_kind->setCurrentIndex(m_kind->findData(m_model.pictureKind()));
-    m_view->setCurrentIndex(viewMode());
-    m_choose->setCurrentIndex(m_choose->findData(m_model.matchWeather()));
-    m_color->setCurrentIndex(m_color->findData(int(m_model.effectiveStyle())));
-    m_useMyArtists->setChecked(m_model.useMyArtists());
+    const StoredSettings &settings = m_model.settings();
+    m_kind->setCurrentIndex(m_kind->findData(settings.value(Keys::pictureKind)));
+    m_view->setCurrentIndex(int(settings.viewMode()));
+    m_choose->setCurrentIndex(m_choose->findData(settings.value(Keys::matchWeather)));
+    m_color->setCurrentIndex(m_color->findData(int(settings.artStyle())));
+    m_useMyArtists->setChecked(settings.value(Keys::useMyArtists));
     const qsizetype chosen = m_model.myArtistSet().size();
     m_myArtists->setText(chosen > 0 ? QStringLiteral("%1 chosen…").arg(chosen) : QStringLiteral("Choose…"));
-    m_hourly->setChecked(m_model.hourly());
+    m_hourly->setChecked(settings.value(Keys::hourlyPainting));
 }

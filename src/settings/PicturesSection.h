@@ -18,7 +18,6 @@ public:
     explicit PicturesSection(WeatherModel &model, QWidget *parent = nullptr);
 
     // The view mode the stored settings give: 2 Wallpaper, else 1 Simple, else 0 Complete.
-    int viewMode() const;
 
 Q_SIGNALS:
     // "My artists" asks for the artist picker.

@@ -24,12 +24,12 @@ PositionSection::PositionSection(WeatherModel &model, QWidget *parent)
     connect(m_automatic, &QPushButton::clicked, this, [this] { m_model.resetFocus(); });
     connect(m_apply, &QPushButton::clicked, this, [this] { m_model.setWallpaper(); });
     connect(&model, &WeatherModel::focusIsCustomChanged, this, &PositionSection::sync);
-    connect(&model, &WeatherModel::settingsChanged, this, &PositionSection::sync);
+    connect(&model.settings(), &StoredSettings::changed, this, &PositionSection::sync);
     sync();
 }
 
 void PositionSection::sync()
 {
     m_automatic->setEnabled(m_model.focusIsCustom());
-    m_apply->setVisible(m_model.wallpaperActive());
+    m_apply->setVisible(m_model.settings().value(Keys::wallpaperActive));
 }

@@ -30,9 +30,9 @@ ShadeSection::ShadeSection(WeatherModel &model, QWidget *parent)
     buttons->addWidget(m_update);
     addRow(buttons);
 
-    connect(reset, &QPushButton::clicked, this, &ShadeSection::resetShade);
+    connect(reset, &QPushButton::clicked, &model, &WeatherModel::resetLook);
     connect(m_update, &QPushButton::clicked, this, [this] { m_model.setWallpaper(); });
-    connect(&model, &WeatherModel::settingsChanged, this, &ShadeSection::sync);
+    connect(&model.settings(), &StoredSettings::changed, this, &ShadeSection::sync);
     sync();
 }
 
@@ -47,21 +47,10 @@ void ShadeSection::addSlider(const QString &label, const StoredSettings::DoubleK
     m_sliders.append({slider, key});
 }
 
-void ShadeSection::resetShade()
-{
-    StoredSettings &settings = m_model.settings();
-    settings.setValue(Keys::shadeOverall, 0.0);
-    settings.setValue(Keys::shadeEdges, 0.0);
-    settings.setValue(Keys::shadeText, 0.0);
-    settings.setValue(Keys::layerOpacity, 1.0);
-    m_model.setStyleRaw(int(ArtStyle::original));
-    m_model.restyle();
-}
-
 // A stored amount outside a slider's range shows at the nearer end and stays stored as it is.
 void ShadeSection::sync()
 {
     for (const auto &[slider, key] : std::as_const(m_sliders))
         slider->setAmount(m_model.settings().value(key));
-    m_update->setVisible(m_model.wallpaperActive());
+    m_update->setVisible(m_model.settings().value(Keys::wallpaperActive));
 }

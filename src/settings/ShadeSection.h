@@ -21,11 +21,6 @@ class ShadeSection : public SettingsSection
 public:
     explicit ShadeSection(WeatherModel &model, QWidget *parent = nullptr);
 
-    // No shade at all, the layer in full and the Original colours, then the picture restyled.
-    // The edge and text shades go to 0 too, not to their first values: "Reset" means the plain
-    // picture.
-    void resetShade();
-
 private:
     void addSlider(const QString &label, const StoredSettings::DoubleKey &key, double minimum, double maximum,
                    const QString &objectName);

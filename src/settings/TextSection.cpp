@@ -17,13 +17,13 @@ TextSection::TextSection(WeatherModel &model, QWidget *parent)
     addCaption(QStringLiteral("Auto uses dark text on pale pictures and white text on darker ones."),
                QStringLiteral("lookCaption"), 11);
 
-    connect(m_look, &QComboBox::activated, this, [this](int index) { m_model.setTextLook(m_look->itemData(index).toString()); });
-    connect(&model, &WeatherModel::settingsChanged, this, &TextSection::sync);
+    connect(m_look, &QComboBox::activated, this, [this](int index) { m_model.settings().setValue(Keys::textLook, m_look->itemData(index).toString()); });
+    connect(&model.settings(), &StoredSettings::changed, this, &TextSection::sync);
     sync();
 }
 
 void TextSection::sync()
 {
     const QSignalBlocker blocker(m_look);
-    m_look->setCurrentIndex(m_look->findData(m_model.textLook()));
+    m_look->setCurrentIndex(m_look->findData(m_model.settings().value(Keys::textLook)));
 }

@@ -31,8 +31,8 @@ WallpaperSection::WallpaperSection(WeatherModel &model, std::optional<Background
     for (QPushButton *button : {setNow, m_turnOff, openSettings})
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    connect(m_auto, &QCheckBox::clicked, this, [this](bool on) { m_model.setAutoWallpaper(on); });
-    connect(m_perDisplay, &QCheckBox::clicked, this, [this](bool on) { m_model.setPerDisplay(on); });
+    connect(m_auto, &QCheckBox::clicked, this, [this](bool on) { m_model.settings().setValue(Keys::autoWallpaper, on); });
+    connect(m_perDisplay, &QCheckBox::clicked, this, [this](bool on) { m_model.settings().setValue(Keys::perDisplay, on); });
     connect(setNow, &QPushButton::clicked, this, [this] { m_model.setWallpaper(); });
     connect(m_turnOff, &QPushButton::clicked, this, [this] { m_model.turnWallpaperOff(); });
     // The overlays are rebuilt from the settings; the desktop layer shows none while the
@@ -49,16 +49,16 @@ WallpaperSection::WallpaperSection(WeatherModel &model, std::optional<Background
     if (backgroundSettings)
         connect(openSettings, &QPushButton::clicked, this, [command = *backgroundSettings] { BackgroundSettings::open(command); });
 
-    connect(&model, &WeatherModel::settingsChanged, this, &WallpaperSection::sync);
+    connect(&model.settings(), &StoredSettings::changed, this, &WallpaperSection::sync);
     sync();
 }
 
 void WallpaperSection::sync()
 {
     const StoredSettings &settings = m_model.settings();
-    m_auto->setChecked(m_model.autoWallpaper());
-    m_perDisplay->setChecked(m_model.perDisplay());
-    m_turnOff->setVisible(m_model.wallpaperActive());
+    m_auto->setChecked(settings.value(Keys::autoWallpaper));
+    m_perDisplay->setChecked(settings.value(Keys::perDisplay));
+    m_turnOff->setVisible(settings.value(Keys::wallpaperActive));
     m_cornerMark->setChecked(!settings.value(Keys::wallpaperPillHidden));
     // Absent, or not readable as a Bool, counts as on.
     m_panelShade->setChecked(settings.value(Keys::dockShade));

@@ -29,7 +29,7 @@ BrandButton::BrandButton(WeatherModel &model, FrameReport onMark, QWidget *paren
         if (key == Keys::textLook.name)
             update();
     });
-    connect(&model, &WeatherModel::brightnessChanged, this, qOverload<>(&QWidget::update));
+    connect(&model, &WeatherModel::lightLookChanged, this, qOverload<>(&QWidget::update));
 }
 
 BrandButton::~BrandButton()

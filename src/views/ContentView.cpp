@@ -57,11 +57,10 @@ ContentView::ContentView(WeatherModel &model, StoredSettings &settings, Actions 
     for (auto signal : {&WeatherModel::shownChanged, &WeatherModel::paintingChanged, &WeatherModel::focusChanged,
                         &WeatherModel::zoomChanged})
         connect(&model, signal, this, &ContentView::syncPicture);
-    connect(&model, &WeatherModel::brightnessChanged, this, &ContentView::syncShade);
+    connect(&model, &WeatherModel::lightLookChanged, this, &ContentView::syncShade);
     connect(&model, &WeatherModel::wallpaperNoteChanged, this, [this] { m_toast->setNote(m_model.wallpaperNote()); });
     connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
-        if (key == Keys::shadeOverall.name || key == Keys::shadeEdges.name || key == Keys::shadeText.name
-            || key == Keys::textLook.name)
+        if (key == Keys::shadeOverall.name || key == Keys::shadeEdges.name || key == Keys::shadeText.name)
             syncShade();
         else if (key == Keys::layerOpacity.name)
             syncLayerOpacity();

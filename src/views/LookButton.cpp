@@ -25,8 +25,7 @@ LookButton::LookButton(WeatherModel &model, QWidget *parent)
     setAccessibleName(QStringLiteral("Look"));
     setAccessibleDescription(QStringLiteral("Color and shade"));
     setCheckable(true);
-    connect(&model, &WeatherModel::settingsChanged, this, qOverload<>(&QWidget::update));
-    connect(&model, &WeatherModel::brightnessChanged, this, qOverload<>(&QWidget::update));
+    connect(&model, &WeatherModel::lightLookChanged, this, qOverload<>(&QWidget::update));
 }
 
 LookButton::LookButton(WeatherModel &model, FloatingLook &floating, bool bar, QWidget *parent)

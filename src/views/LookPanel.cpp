@@ -90,10 +90,8 @@ LookPanel::LookPanel(WeatherModel &model, int width, std::function<void()> close
     colorRow->addWidget(new QLabel(QStringLiteral("Color"), this));
     colorRow->addWidget(m_color, 1);
     layout->addLayout(colorRow);
-    connect(m_color, &QComboBox::activated, this, [this](int index) {
-        m_model.setStyleRaw(m_color->itemData(index).toInt());
-        m_model.restyle();
-    });
+    connect(m_color, &QComboBox::activated, this,
+            [this](int index) { m_model.settings().setArtStyle(ArtStyle(m_color->itemData(index).toInt())); });
 
     addShadeSlider(QStringLiteral("Overall shade"), Keys::shadeOverall, 0, 0.6, QStringLiteral("overallShadeSlider"));
     addShadeSlider(QStringLiteral("Vignette"), Keys::shadeEdges, 0, 0.9, QStringLiteral("vignetteSlider"));
@@ -110,7 +108,7 @@ LookPanel::LookPanel(WeatherModel &model, int width, std::function<void()> close
     auto *buttons = new QHBoxLayout;
     QToolButton *resetButton = textButton(QStringLiteral("Reset"), QStringLiteral("resetButton"), this);
     resetButton->setToolTip(QStringLiteral("Back to the original picture: Original color and no shade"));
-    connect(resetButton, &QToolButton::clicked, this, &LookPanel::reset);
+    connect(resetButton, &QToolButton::clicked, &model, &WeatherModel::resetLook);
     buttons->addWidget(resetButton);
     buttons->addStretch(1);
     m_updateWallpaper->setShortcut(QKeySequence(Qt::Key_Return));
@@ -127,7 +125,7 @@ LookPanel::LookPanel(WeatherModel &model, int width, std::function<void()> close
     }
     layout->addLayout(buttons);
 
-    connect(&model, &WeatherModel::settingsChanged, this, &LookPanel::sync);
+    connect(&model.settings(), &StoredSettings::changed, this, &LookPanel::sync);
     sync();
 }
 
@@ -158,25 +156,11 @@ void LookPanel::sync()
 {
     {
         const QSignalBlocker blocker(m_color);
-        m_color->setCurrentIndex(m_color->findData(int(m_model.effectiveStyle())));
+        m_color->setCurrentIndex(m_color->findData(int(m_model.settings().artStyle())));
     }
     for (const auto &[slider, key] : std::as_const(m_shades))
         slider->setAmount(m_model.settings().value(key));
-    m_updateWallpaper->setVisible(m_model.wallpaperActive());
-}
-
-// Writes no shade at all, for the edges and the text too, whose first values are not 0.
-void LookPanel::reset()
-{
-    StoredSettings &settings = m_model.settings();
-    settings.setValue(Keys::shadeOverall, 0.0);
-    settings.setValue(Keys::shadeEdges, 0.0);
-    settings.setValue(Keys::shadeText, 0.0);
-    settings.setValue(Keys::layerOpacity, 1.0);
-    if (m_model.styleRaw() != int(ArtStyle::original)) {
-        m_model.setStyleRaw(int(ArtStyle::original));
-        m_model.restyle();
-    }
+    m_updateWallpaper->setVisible(m_model.settings().value(Keys::wallpaperActive));
 }
 
 void LookPanel::closePanel()

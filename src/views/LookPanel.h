@@ -36,7 +36,6 @@ protected:
 
 private:
     void sync();
-    void reset();
     void stopWatchingOutside();
     void addShadeSlider(const QString &caption, const StoredSettings::DoubleKey &key, double minimum, double maximum,
                         const QString &objectName);

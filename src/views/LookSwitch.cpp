@@ -22,7 +22,7 @@ LookSwitch::LookSwitch(WeatherModel &model, QWidget *parent)
         const QString label = QString::fromLatin1(choice.label);
         const QString value = QString::fromLatin1(choice.value);
         SwitchSegment *segment = addSegment(label, QStringLiteral("lookSwitch") + label, 14, 12, 5);
-        connect(segment, &SwitchSegment::clicked, this, [this, value] { this->model().setTextLook(value); });
+        connect(segment, &SwitchSegment::clicked, this, [this, value] { this->model().settings().setValue(Keys::textLook, value); });
     }
     connect(&model.settings(), &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::textLook.name)
@@ -33,7 +33,7 @@ LookSwitch::LookSwitch(WeatherModel &model, QWidget *parent)
 
 void LookSwitch::sync()
 {
-    const QString look = model().textLook();
+    const QString look = model().settings().value(Keys::textLook);
     qsizetype selected = -1;
     for (qsizetype i = 0; i < qsizetype(std::size(choices)); ++i) {
         if (look == QLatin1String(choices[i].value))

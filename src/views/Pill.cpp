@@ -45,8 +45,7 @@ Pill::Pill(const QString &text, const QString &symbol, bool primary, WeatherMode
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (!primary) {
-        connect(&model, &WeatherModel::settingsChanged, this, qOverload<>(&QWidget::update));
-        connect(&model, &WeatherModel::brightnessChanged, this, qOverload<>(&QWidget::update));
+        connect(&model, &WeatherModel::lightLookChanged, this, qOverload<>(&QWidget::update));
     }
 }
 

@@ -10,8 +10,8 @@ ReadingSwitch::ReadingSwitch(WeatherModel &model, StoredSettings &settings, QWid
     setObjectName(QStringLiteral("readingSwitch"));
     SwitchSegment *temperature = addSegment(QStringLiteral("Temp"), QStringLiteral("readingSwitchTemp"), 14, 12, 5);
     SwitchSegment *time = addSegment(QStringLiteral("Time"), QStringLiteral("readingSwitchTime"), 14, 12, 5);
-    connect(temperature, &SwitchSegment::clicked, this, [this] { m_settings.setValue(Keys::bigReading, QStringLiteral("temperature")); });
-    connect(time, &SwitchSegment::clicked, this, [this] { m_settings.setValue(Keys::bigReading, QStringLiteral("time")); });
+    connect(temperature, &SwitchSegment::clicked, this, [this] { m_settings.setBigReading(BigReading::Temperature); });
+    connect(time, &SwitchSegment::clicked, this, [this] { m_settings.setBigReading(BigReading::Time); });
     connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::bigReading.name)
             sync();
@@ -21,5 +21,5 @@ ReadingSwitch::ReadingSwitch(WeatherModel &model, StoredSettings &settings, QWid
 
 void ReadingSwitch::sync()
 {
-    select(m_settings.value(Keys::bigReading) == u"time" ? 1 : 0);
+    select(m_settings.bigReading() == BigReading::Time ? 1 : 0);
 }

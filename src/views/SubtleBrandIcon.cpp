@@ -53,7 +53,7 @@ SubtleBrandIcon::SubtleBrandIcon(qreal size, bool outlineOnly, WeatherModel &mod
         if (key == Keys::textLook.name)
             update();
     });
-    connect(&model, &WeatherModel::brightnessChanged, this, qOverload<>(&QWidget::update));
+    connect(&model, &WeatherModel::lightLookChanged, this, qOverload<>(&QWidget::update));
 }
 
 QSize SubtleBrandIcon::sizeHint() const

@@ -19,8 +19,7 @@ SwitchFrame::SwitchFrame(WeatherModel &model, const QString &help, QWidget *pare
     setToolTip(help);
     setAccessibleName(help);
     // The text look follows the setting and the picture's brightness.
-    connect(&model, &WeatherModel::settingsChanged, this, &SwitchFrame::applyLook);
-    connect(&model, &WeatherModel::brightnessChanged, this, &SwitchFrame::applyLook);
+    connect(&model, &WeatherModel::lightLookChanged, this, &SwitchFrame::applyLook);
 }
 
 SwitchSegment *SwitchFrame::addSegment(const QString &text, const QString &objectName, qreal size, int h, int v)

@@ -20,17 +20,11 @@ ViewSwitch::ViewSwitch(WeatherModel &model, StoredSettings &settings, QWidget *p
     connect(simple, &SwitchSegment::clicked, this, [] { DesktopLayer::current().setViewMode(1); });
     // Not view mode 2: entering the Wallpaper mode is its own operation.
     connect(wallpaper, &SwitchSegment::clicked, this, [] { DesktopLayer::current().enterWallpaperMode(); });
-    connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
-        if (key == Keys::simpleView.name || key == Keys::wallpaperMode.name)
-            sync();
-    });
+    connect(&settings, &StoredSettings::viewModeChanged, this, &ViewSwitch::sync);
     sync();
 }
 
 void ViewSwitch::sync()
 {
-    if (m_settings.value(Keys::wallpaperMode))
-        select(2);
-    else
-        select(m_settings.value(Keys::simpleView) ? 1 : 0);
+    select(qsizetype(m_settings.viewMode()));
 }

@@ -77,11 +77,11 @@ WeatherColumn::WeatherColumn(WeatherModel &model, StoredSettings &settings, cons
 
     for (auto signal : {&WeatherModel::placeChanged, &WeatherModel::overviewChanged, &WeatherModel::slotsChanged,
                         &WeatherModel::paintingChanged, &WeatherModel::shownChanged, &WeatherModel::statusChanged,
-                        &WeatherModel::brightnessChanged})
+                        &WeatherModel::lightLookChanged})
         connect(&model, signal, this, &WeatherColumn::sync);
+    connect(&settings, &StoredSettings::viewModeChanged, this, &WeatherColumn::sync);
     connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
-        if (key == Keys::bigReading.name || key == Keys::simpleView.name || key == Keys::wallpaperMode.name
-            || key == Keys::textLook.name)
+        if (key == Keys::bigReading.name)
             sync();
     });
     sync();
@@ -90,13 +90,6 @@ WeatherColumn::WeatherColumn(WeatherModel &model, StoredSettings &settings, cons
 QMargins WeatherColumn::padding(bool onDesktop, int dockInset)
 {
     return QMargins(48, onDesktop ? 129 : 54, 48, (onDesktop ? 84 : 36) + dockInset);
-}
-
-WeatherColumn::Mode WeatherColumn::mode(const StoredSettings &settings)
-{
-    if (settings.value(Keys::wallpaperMode))
-        return Mode::Wallpaper;
-    return settings.value(Keys::simpleView) ? Mode::Simple : Mode::Complete;
 }
 
 void WeatherColumn::setControls(QWidget *controls)
@@ -119,8 +112,8 @@ void WeatherColumn::sync()
     colours.setColor(QPalette::WindowText, light ? navyText() : QColor(Qt::white));
     setPalette(colours);
 
-    const Mode viewMode = mode(m_settings);
-    const bool hiddenMode = viewMode != Mode::Complete;
+    const ViewMode viewMode = m_settings.viewMode();
+    const bool hiddenMode = viewMode != ViewMode::Complete;
     fadeHeadline(hiddenMode);
 
     const QString placeName = m_model.place();
@@ -134,12 +127,10 @@ void WeatherColumn::sync()
         line->setVisible(overview.has_value());
     if (overview) {
         const CurrentWeather &now = overview->current;
-        m_reading->setReading(m_settings.value(Keys::bigReading) == QLatin1String("time"), now.temperature);
+        m_reading->setReading(m_settings.bigReading() == BigReading::Time, now.temperature);
         QString highLow;
-        if (!overview->days.isEmpty()) {
-            const DaySlot &today = overview->days.first();
-            highLow = QStringLiteral("H ") + temperatureString(today.high) + QStringLiteral("  L ") + temperatureString(today.low);
-        }
+        if (!overview->days.isEmpty())
+            highLow = highLowText(overview->days.first().high, overview->days.first().low);
         m_today->setToday(conditionSymbol(now.weatherCode, now.isDay), conditionText(now.weatherCode), highLow, light);
         m_rain->setText(m_model.rainSummary());
     }
@@ -149,12 +140,12 @@ void WeatherColumn::sync()
         painting = shown->painting;
     else
         painting = m_model.painting();
-    const bool captionShown = painting && !(viewMode == Mode::Wallpaper && m_onDesktop);
+    const bool captionShown = painting && !(viewMode == ViewMode::Wallpaper && m_onDesktop);
     if (captionShown) {
         using Content = CaptionBlock::Content;
-        const Content content = viewMode == Mode::Wallpaper ? Content::BrandOnly
-                                : viewMode == Mode::Simple  ? Content::FullWithWeatherLine
-                                                            : Content::Full;
+        const Content content = viewMode == ViewMode::Wallpaper ? Content::BrandOnly
+                                : viewMode == ViewMode::Simple  ? Content::FullWithWeatherLine
+                                                                : Content::Full;
         m_caption->setCaption(*painting, content);
     }
     m_caption->setVisible(captionShown);

@@ -28,14 +28,11 @@ class WeatherColumn : public QWidget
     Q_OBJECT
 
 public:
-    enum class Mode { Complete, Simple, Wallpaper };
-
     WeatherColumn(WeatherModel &model, StoredSettings &settings, const ViewBackdrop &backdrop, bool onDesktop,
                   int dockInset, BrandButton::FrameReport onMark, QWidget *parent = nullptr);
 
     // The paddings around the column's rows.
     static QMargins padding(bool onDesktop, int dockInset);
-    static Mode mode(const StoredSettings &settings);
 
     // The host's controls, at the top right.
     void setControls(QWidget *controls);

@@ -74,7 +74,7 @@ WeatherLine::WeatherLine(WeatherModel &model, StoredSettings &settings, QWidget 
     layout->addWidget(m_row);
 
     for (auto signal : {&WeatherModel::overviewChanged, &WeatherModel::statusChanged, &WeatherModel::placeChanged,
-                        &WeatherModel::slotsChanged, &WeatherModel::brightnessChanged, &WeatherModel::settingsChanged})
+                        &WeatherModel::slotsChanged, &WeatherModel::lightLookChanged})
         connect(&model, signal, this, &WeatherLine::sync);
     connect(&settings, &StoredSettings::changed, this, [this](const QString &key) {
         if (key == Keys::bigReading.name)
@@ -89,7 +89,7 @@ WeatherLine::WeatherLine(WeatherModel &model, StoredSettings &settings, QWidget 
 
 bool WeatherLine::showsTime() const
 {
-    return m_settings.value(Keys::bigReading) == u"time";
+    return m_settings.bigReading() == BigReading::Time;
 }
 
 void WeatherLine::sync()
@@ -114,7 +114,7 @@ void WeatherLine::sync()
 
     if (!overview->days.isEmpty()) {
         const DaySlot &today = overview->days.first();
-        m_highLow->setText(QStringLiteral("H %1  L %2").arg(temperatureString(today.high), temperatureString(today.low)));
+        m_highLow->setText(highLowText(today.high, today.low));
     }
     m_highLow->setVisible(!overview->days.isEmpty());
 

@@ -165,7 +165,7 @@ private Q_SLOTS:
     void theUrlsOfItsOwnArgumentsAreHandled()
     {
         Started started(atLogin({u"pelmora-mac://next"_qs, u"pelmora-mac://next"_qs}));
-        QTRY_COMPARE(started.ui.model().offset(), 2);
+        QTRY_COMPARE(started.ui.model().settings().value(Keys::paintingOffset), 2);
     }
 
     void theLaunchTaskFindsOurWallpaper_data()
@@ -185,7 +185,7 @@ private Q_SLOTS:
         Application app(ui.model(), *ui.fakes.stored, atLogin());
         QSignalSpy launched(&app, &Application::launched);
         QVERIFY(launched.wait());
-        QCOMPARE(ui.model().wallpaperActive(), active);
+        QCOMPARE(ui.model().settings().value(Keys::wallpaperActive), active);
         QCOMPARE(layer.calls.contains(u"showOverlays"_qs), active);
         // The user's own picture is remembered, to be given back when our wallpaper goes.
         QCOMPARE(ui.fakes.stored->value(Keys::originalWallpapers).contains(u"lake.jpg"_qs), !active);
@@ -412,7 +412,7 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(QString, action);
         Started started(atLogin());
-        started.ui.model().setWallpaperActive(true);
+        started.ui.model().settings().setValue(Keys::wallpaperActive, true);
         started.app->actions().openSettings()->setEnabled(true);
         QSignalSpy triggered(started.app->actions().findChild<QAction *>(action), &QAction::triggered);
         QSignalSpy checked(&started.app->updates(), &UpdateCheck::finished);

@@ -24,7 +24,7 @@ struct Commands
     explicit Commands(UiFixture &fixture)
         : ui(fixture)
     {
-        ui.model().setOffset(0);
+        ui.model().settings().setValue(Keys::paintingOffset, 0);
         for (QAction *action : actions.findChildren<QAction *>())
             QObject::connect(action, &QAction::triggered, action, [this, action] { triggered.append(action->objectName()); });
     }
@@ -115,7 +115,7 @@ private Q_SLOTS:
         commands.urls.handle(url);
         QCOMPARE(commands.triggered, actions);
         QCOMPARE(commands.layer.calls, layerCalls);
-        QCOMPARE(commands.ui.model().offset(), offset);
+        QCOMPARE(commands.ui.model().settings().value(Keys::paintingOffset), offset);
         // Leaving the live desktop puts its picture on the desktop.
         if (liveDesktop)
             QTRY_VERIFY(!notes.isEmpty());

@@ -599,7 +599,7 @@ private Q_SLOTS:
         QVERIFY(!main->isVisible());
         // Not yet on the desktop: nothing over the user's own picture.
         QVERIFY(layer.link().windows().isEmpty());
-        QTRY_VERIFY(layer.ui.model().wallpaperActive());
+        QTRY_VERIFY(layer.ui.model().settings().value(Keys::wallpaperActive));
         QTRY_COMPARE(described(layer.link().windows()), markedOverlays);
         QVERIFY(layer.settings().value(Keys::wallpaperMode));
         QVERIFY(layer.ui.fakes.desktop->shown(u"LEFT"_qs));
@@ -613,7 +613,7 @@ private Q_SLOTS:
         layer.ui.fakes.desktop->failSetsOn = {u"LEFT"_qs, u"RIGHT"_qs};
         layer.link().enterWallpaperMode();
         QTRY_VERIFY(layer.ui.model().wallpaperController().isIdle());
-        QVERIFY(!layer.ui.model().wallpaperActive());
+        QVERIFY(!layer.ui.model().settings().value(Keys::wallpaperActive));
         QVERIFY(layer.link().windows().isEmpty());
         QVERIFY(layer.settings().value(Keys::wallpaperMode));
     }

@@ -86,8 +86,8 @@ int main(int argc, char **argv)
     const QString file = arguments.value(1, QStringLiteral("controls.png"));
     const bool light = arguments.contains(QStringLiteral("light"));
     UiFixture ui;
-    ui.model().setTextLook(light ? QStringLiteral("light") : QStringLiteral("dark"));
-    ui.model().setWallpaperActive(true);
+    ui.model().settings().setValue(Keys::textLook, light ? QStringLiteral("light") : QStringLiteral("dark"));
+    ui.model().settings().setValue(Keys::wallpaperActive, true);
     ui.showPicture();
 
     if (arguments.contains(QStringLiteral("--floating"))) {

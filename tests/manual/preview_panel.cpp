@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     ui.model().setPainting(painting);
     ui.model().setImage(QImage::fromData(fixture(QStringLiteral("portrait.jpg"))));
     ui.settings().setValue(Keys::worldClocks, QStringLiteral("Europe/Paris,Asia/Tokyo,America/Los_Angeles,UTC,Asia/Kolkata"));
-    ui.model().setWallpaperActive(true);
+    ui.model().settings().setValue(Keys::wallpaperActive, true);
     ui.settings().setValue(Keys::infoBarHidden, true);
     ui.settings().setValue(Keys::wallpaperPillHidden, true);
     if (arguments.contains(QStringLiteral("--no-forecast")))

@@ -293,7 +293,7 @@ private Q_SLOTS:
     void followsWhileOpen()
     {
         Panel p;
-        p.ui.model().setWallpaperActive(true);
+        p.ui.model().settings().setValue(Keys::wallpaperActive, true);
         p.show();
         auto *tile = p.child<PanelTile>(u"liveDesktopTile"_qs);
         QCOMPARE(tile->text(), u"Full screen"_qs);
@@ -311,7 +311,7 @@ private Q_SLOTS:
         QVERIFY(p.shows(u"showCornerMarkButton"_qs));
         p.ui.settings().setValue(Keys::infoBarHidden, false);
         QVERIFY(!p.shows(u"showCornerMarkButton"_qs));
-        p.ui.model().setWallpaperActive(false);
+        p.ui.model().settings().setValue(Keys::wallpaperActive, false);
         QVERIFY(!p.shows(u"turnOffWallpaperButton"_qs));
 
         // Hidden, it follows nothing, and shows what is true when it opens again.
@@ -342,7 +342,7 @@ private Q_SLOTS:
         p.show();
         p.click(u"wallpaperTile"_qs);
         QTRY_COMPARE(p.ui.model().lastWallpaperID(), std::optional<qint64>(7));
-        QVERIFY(p.ui.model().wallpaperActive());
+        QVERIFY(p.ui.model().settings().value(Keys::wallpaperActive));
         QCOMPARE(p.log, QStringList{});
 
         p.click(u"wallpaperTile"_qs);
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QFETCH(bool, infoBarHidden);
         QFETCH(bool, pillHidden);
         Panel p;
-        p.ui.model().setWallpaperActive(active);
+        p.ui.model().settings().setValue(Keys::wallpaperActive, active);
         p.ui.settings().setValue(Keys::infoBarHidden, infoBarHidden);
         p.ui.settings().setValue(Keys::wallpaperPillHidden, pillHidden);
         p.show();
@@ -404,7 +404,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, control);
         Panel p;
-        p.ui.model().setWallpaperActive(true);
+        p.ui.model().settings().setValue(Keys::wallpaperActive, true);
         p.show();
         p.click(control);
         QTEST(p.log, "log");
@@ -419,7 +419,7 @@ private Q_SLOTS:
         p.ui.settings().setValue(Keys::autoWallpaper, true);
         QVERIFY(toggle->isChecked());
         p.click(u"autoWallpaperSwitch"_qs);
-        QCOMPARE(p.ui.model().autoWallpaper(), false);
+        QCOMPARE(p.ui.model().settings().value(Keys::autoWallpaper), false);
         QCOMPARE(p.log, QStringList{});
     }
 

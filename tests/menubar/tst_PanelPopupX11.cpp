@@ -146,7 +146,7 @@ private Q_SLOTS:
         XTestClient pointer;
         auto *tile = UiFixture::child<QWidget>(popup, u"wallpaperTile"_qs);
         pointer.click(tile->mapToGlobal(tile->rect().center()));
-        QTRY_VERIFY(ui.model().wallpaperActive());
+        QTRY_VERIFY(ui.model().settings().value(Keys::wallpaperActive));
         const QList<LayerWindow *> overlays = layer.link().windows();
         QVERIFY(!overlays.isEmpty());
         for (LayerWindow *overlay : overlays)
@@ -155,9 +155,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&popup));
 
         // Clicked again, the tile browses on: the next picture, from the open panel.
-        const int offset = ui.model().offset();
+        const int offset = ui.model().settings().value(Keys::paintingOffset);
         pointer.click(tile->mapToGlobal(tile->rect().center()));
-        QTRY_COMPARE(ui.model().offset(), offset + 1);
+        QTRY_COMPARE(ui.model().settings().value(Keys::paintingOffset), offset + 1);
         QVERIFY(popup.isVisible());
 
         pointer.click({900, 400});

@@ -105,7 +105,7 @@ private Q_SLOTS:
         m_catalog.server.reply(path(first), held(first));
 
         model.refreshPicture();
-        model.setOffset(1);
+        model.settings().setValue(Keys::paintingOffset, 1);
         model.refreshPicture();
         QTRY_COMPARE(model.shown().has_value(), true);
         QCOMPARE(model.shown()->id, second.id);
@@ -125,9 +125,9 @@ private Q_SLOTS:
         model.setPainting(model.choosePicture(0));
         model.setImage(large);
         QSignalSpy styled(&model, &WeatherModel::styledChanged);
-        model.setStyleRaw(int(ArtStyle::sepia));
+        model.settings().setValue(Keys::artStyle, int(ArtStyle::sepia));
         model.restyle();
-        model.setStyleRaw(int(ArtStyle::original));
+        model.settings().setValue(Keys::artStyle, int(ArtStyle::original));
         model.restyle();
         QTRY_VERIFY(!model.styled().isNull());
         QTRY_VERIFY(model.pipeline().isIdle()); // the sepia styling has finished too
@@ -151,7 +151,7 @@ private Q_SLOTS:
         });
 
         model.restyle(); // vivid, slow
-        model.setOffset(1);
+        model.settings().setValue(Keys::paintingOffset, 1);
         model.refreshPicture();
         QTRY_COMPARE(requestsFor(second), 1);
         QTRY_VERIFY(!model.pipeline().isStyling());
@@ -176,9 +176,9 @@ private Q_SLOTS:
                 shownAsSecond.append(model.shown()->image.size());
         });
 
-        model.setOffset(1);
+        model.settings().setValue(Keys::paintingOffset, 1);
         model.refreshPicture();
-        model.setStyleRaw(int(ArtStyle::sepia));
+        model.settings().setValue(Keys::artStyle, int(ArtStyle::sepia));
         model.restyle();
         QTRY_VERIFY(!model.pipeline().isStyling());
         QVERIFY(shownAsSecond.isEmpty());
@@ -207,11 +207,11 @@ private Q_SLOTS:
         broken.close();
         QVERIFY(plain(Qt::darkRed).save(folder.filePath(QStringLiteral("b.jpg"))));
         WeatherModel model(*m_fakes.stored);
-        model.setPhotoFolder(folder.path());
-        model.setUsePhotos(true);
+        model.settings().setValue(Keys::photoFolder, folder.path());
+        model.settings().setValue(Keys::usePhotos, true);
         // The day's photo is the broken one, whichever the day.
         if (model.choosePicture(0)->title != u"a")
-            model.setOffset(1);
+            model.settings().setValue(Keys::paintingOffset, 1);
         QCOMPARE(model.choosePicture(0)->title, QStringLiteral("a"));
         model.refreshPicture();
         QTRY_VERIFY(model.shown().has_value());
@@ -249,8 +249,8 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(plain(Qt::darkRed).save(folder.filePath(QStringLiteral("only.jpg"))));
         WeatherModel model(*m_fakes.stored);
-        model.setPhotoFolder(folder.path());
-        model.setUsePhotos(true);
+        model.settings().setValue(Keys::photoFolder, folder.path());
+        model.settings().setValue(Keys::usePhotos, true);
         model.refreshPicture();
         QVERIFY(!model.painting().has_value());
         QTRY_VERIFY(model.shown().has_value());
@@ -273,7 +273,7 @@ private Q_SLOTS:
         model.refreshPicture();
         QTRY_VERIFY(model.shown().has_value());
 
-        model.setOffset(1);
+        model.settings().setValue(Keys::paintingOffset, 1);
         model.refreshPicture();
         model.resetFocus();
         QVERIFY(!model.focusIsCustom());
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QTRY_COMPARE(model.shown().has_value(), true);
         const QImage styledBefore = model.styled();
 
-        model.setOffset(1);
+        model.settings().setValue(Keys::paintingOffset, 1);
         model.refreshPicture();
         QCOMPARE(model.painting(), std::optional(second));
         QTRY_VERIFY(model.image().isNull());
@@ -315,11 +315,11 @@ private Q_SLOTS:
     void pictureKindGoesBackToTheDay()
     {
         WeatherModel model(*m_fakes.stored);
-        model.setOffset(3);
-        model.setPictureKind(2);
-        QCOMPARE(model.pictureKind(), 2);
-        QCOMPARE(model.offset(), 0);
-        QVERIFY(model.painting().has_value());
+        model.settings().setValue(Keys::paintingOffset, 3);
+        model.settings().setValue(Keys::pictureKind, 2);
+        QCOMPARE(model.settings().value(Keys::pictureKind), 2);
+        QCOMPARE(model.settings().value(Keys::paintingOffset), 0);
+        QTRY_VERIFY(model.painting().has_value());
         QTRY_VERIFY(model.shown().has_value());
     }
 
@@ -338,8 +338,8 @@ private Q_SLOTS:
         QFETCH(int, stored);
         QFETCH(ArtStyle, style);
         WeatherModel model(*m_fakes.stored);
-        model.setStyleRaw(stored);
-        QCOMPARE(model.effectiveStyle(), style);
+        model.settings().setValue(Keys::artStyle, stored);
+        QCOMPARE(model.settings().artStyle(), style);
     }
 
     void artistLists()
@@ -347,26 +347,26 @@ private Q_SLOTS:
         WeatherModel model(*m_fakes.stored);
         model.toggleFavorite(QStringLiteral("9"));
         model.toggleFavorite(QStringLiteral("10"));
-        QCOMPARE(model.favoriteArtistsRaw(), QStringLiteral("10,9")); // sorted as text
+        QCOMPARE(model.settings().value(Keys::favoriteArtists), QStringLiteral("10,9")); // sorted as text
         model.toggleFavorite(QStringLiteral("9"));
-        QCOMPARE(model.favoriteArtistsRaw(), QStringLiteral("10"));
+        QCOMPARE(model.settings().value(Keys::favoriteArtists), QStringLiteral("10"));
 
         model.setMyArtists({QStringLiteral("b"), QStringLiteral("a")}, true);
-        QCOMPARE(model.myArtistsRaw(), QStringLiteral("a,b"));
+        QCOMPARE(model.settings().value(Keys::myArtists), QStringLiteral("a,b"));
         model.toggleMyArtist(QStringLiteral("a1"));
-        QCOMPARE(model.myArtistsRaw(), QStringLiteral("a,a1,b"));
+        QCOMPARE(model.settings().value(Keys::myArtists), QStringLiteral("a,a1,b"));
         QVERIFY(model.artistPreview().has_value());
         QCOMPARE(model.painting(), model.artistPreview()); // the preview is shown
         const qint64 firstPreview = model.artistPreview()->id;
 
         // Removing the artist still previews another of their works.
         model.toggleMyArtist(QStringLiteral("a1"));
-        QCOMPARE(model.myArtistsRaw(), QStringLiteral("a,b"));
+        QCOMPARE(model.settings().value(Keys::myArtists), QStringLiteral("a,b"));
         QVERIFY(model.artistPreview().has_value());
         QVERIFY(model.artistPreview()->id != firstPreview);
 
         model.setMyArtists({QStringLiteral("zz")}, false);
-        QCOMPARE(model.myArtistsRaw(), QStringLiteral("a,b"));
+        QCOMPARE(model.settings().value(Keys::myArtists), QStringLiteral("a,b"));
         QVERIFY(!model.artistPreview().has_value());
         QTRY_VERIFY(model.shown().has_value()); // let the loads end with the model
     }

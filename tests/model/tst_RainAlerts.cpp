@@ -106,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(QString, alertTitle);
         WeatherModel model(*m_fakes.stored);
-        model.setRainAlerts(true);
+        model.settings().setValue(Keys::rainAlerts, true);
         model.setSlots(slotsOf(precipitation));
         QCOMPARE(model.rainSummary(), line);
         QCOMPARE(model.property("rainSummary").toString(), line);
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(posted().size(), alertTitle.isEmpty() ? 0 : 1);
         if (!alertTitle.isEmpty())
             QCOMPARE(posted()[0].title, alertTitle);
-        QCOMPARE(model.lastRainAlert(), alertTitle.isEmpty() ? 0.0 : noonSeconds);
+        QCOMPARE(model.settings().value(Keys::lastRainAlert), alertTitle.isEmpty() ? 0.0 : noonSeconds);
     }
 
     void alertSpacing_data()
@@ -142,7 +142,7 @@ private Q_SLOTS:
         model.setSlots(slotsOf({0, 0.4, 0.4}));
         model.checkRainAlert(model.slots());
         QCOMPARE(posted().size(), posts ? 1 : 0);
-        QCOMPARE(model.lastRainAlert(), posts ? noonSeconds : lastAlert);
+        QCOMPARE(model.settings().value(Keys::lastRainAlert), posts ? noonSeconds : lastAlert);
     }
 
     void alertContent()
@@ -205,10 +205,10 @@ private Q_SLOTS:
     void switchingAlerts()
     {
         WeatherModel model(*m_fakes.stored);
-        model.setRainAlerts(false);
+        model.settings().setValue(Keys::rainAlerts, false);
         QCOMPARE(m_fakes.settings->value(QStringLiteral("macRainAlerts")), QVariant(false));
         QCOMPARE(m_fakes.notifications->authorizationRequests, 0);
-        model.setRainAlerts(true);
+        model.settings().setValue(Keys::rainAlerts, true);
         QCOMPARE(m_fakes.settings->value(QStringLiteral("macRainAlerts")), QVariant(true));
         QCOMPARE(m_fakes.notifications->authorizationRequests, 1);
     }

@@ -118,7 +118,7 @@ private Q_SLOTS:
         QFETCH(bool, automatic);
         QFETCH(bool, turnedOff);
         if (automatic)
-            model().setAutoWallpaper(true);
+            model().settings().setValue(Keys::autoWallpaper, true);
         else
             model().setWallpaper();
         QVERIFY(model().wallpaperController().isIdle());
@@ -131,7 +131,7 @@ private Q_SLOTS:
         if (turnedOff) {
             QTRY_VERIFY(settled());
             QVERIFY(!model().lastWallpaperID());
-            QVERIFY(!model().wallpaperActive());
+            QVERIFY(!model().settings().value(Keys::wallpaperActive));
             for (const Screen &screen : threeScreens)
                 QCOMPARE(desktop().shown(screen.name), std::optional(userPicture(screen.name)));
             return;
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QTRY_COMPARE(model().lastWallpaperID(), std::optional(id));
         for (const Screen &screen : threeScreens)
             QCOMPARE(idShownOn(screen.name), std::optional(id));
-        QVERIFY(model().wallpaperActive());
+        QVERIFY(model().settings().value(Keys::wallpaperActive));
         QVERIFY(m_layerCalls.contains(u"show overlays"_qs));
     }
 
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QTRY_COMPARE(model().lastWallpaperID(), std::optional(id));
         for (const Screen &screen : threeScreens)
             QCOMPARE(idShownOn(screen.name), std::optional(id));
-        QVERIFY(model().wallpaperActive());
+        QVERIFY(model().settings().value(Keys::wallpaperActive));
         QCOMPARE(m_layerCalls, QStringList{QStringLiteral("show overlays")});
         // The note shows, then clears 4 seconds later.
         QTRY_COMPARE(notes(), (QStringList{u"On your desktop: Work %1"_qs.arg(id), u"(none)"_qs}));
@@ -172,7 +172,7 @@ private Q_SLOTS:
         desktop().failSetsOn = {QStringLiteral("HDMI-1")};
         model().setWallpaper();
         QTRY_COMPARE(notes().value(0), QStringLiteral("Couldn't set the wallpaper."));
-        QVERIFY(!model().wallpaperActive());
+        QVERIFY(!model().settings().value(Keys::wallpaperActive));
         QVERIFY(!model().lastWallpaperID());
         QVERIFY(m_layerCalls.isEmpty());
         QVERIFY(idShownOn(QStringLiteral("DP-1")).has_value()); // set before the failure
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
     void perDisplayMovesUpPastAnUnloadablePicture()
     {
-        model().setPerDisplay(true);
+        model().settings().setValue(Keys::perDisplay, true);
         m_catalog.server.reply(m_catalog.path(*model().choosePicture(1)), {404, "text/plain", "gone"});
         showPicture();
         const Painting current = *model().painting();
@@ -189,31 +189,31 @@ private Q_SLOTS:
         model().setWallpaper();
         // The note comes at once; the state only once the files are set.
         QCOMPARE(model().wallpaperNote(), std::optional(u"On your desktops: %1 and more"_qs.arg(current.title)));
-        QVERIFY(!model().wallpaperActive());
+        QVERIFY(!model().settings().value(Keys::wallpaperActive));
         QTRY_COMPARE(model().lastWallpaperID(), std::optional(current.id));
         QCOMPARE(idShownOn(QStringLiteral("DP-1")), std::optional(current.id));
         QCOMPARE(idShownOn(QStringLiteral("HDMI-1")), std::optional(afterNext.id));
         QCOMPARE(idShownOn(QStringLiteral("DP-2")), std::optional(current.id));
-        QVERIFY(model().wallpaperActive());
+        QVERIFY(model().settings().value(Keys::wallpaperActive));
         QCOMPARE(m_layerCalls, QStringList{QStringLiteral("show overlays")});
     }
 
     void perDisplayFailureIsReported()
     {
-        model().setPerDisplay(true);
+        model().settings().setValue(Keys::perDisplay, true);
         showPicture();
         desktop().failSetsOn = {QStringLiteral("DP-1")};
         model().setWallpaper();
         QTRY_COMPARE(notes().contains(QStringLiteral("Couldn't set the wallpaper.")), true);
         QVERIFY(notes().first().startsWith(u"On your desktops: "));
-        QVERIFY(!model().wallpaperActive());
+        QVERIFY(!model().settings().value(Keys::wallpaperActive));
         QVERIFY(m_layerCalls.isEmpty());
     }
 
     void perDisplayWithOneScreenSetsOnePicture()
     {
         m_fakes.screens->screens = {threeScreens[0]};
-        model().setPerDisplay(true);
+        model().settings().setValue(Keys::perDisplay, true);
         showPicture();
         model().setWallpaper();
         QTRY_COMPARE(notes().value(0), u"On your desktop: %1"_qs.arg(model().painting()->title));
@@ -221,18 +221,18 @@ private Q_SLOTS:
 
     void aNewPictureFollowsOntoAnActiveWallpaperOnce()
     {
-        model().setWallpaperActive(true);
+        model().settings().setValue(Keys::wallpaperActive, true);
         showPicture();
         const qint64 first = model().painting()->id;
         QTRY_COMPARE(model().lastWallpaperID(), std::optional(first));
         const int sets = int(desktop().log.size());
 
-        model().setStyleRaw(int(ArtStyle::sepia));
+        model().settings().setValue(Keys::artStyle, int(ArtStyle::sepia));
         model().restyle(); // the same picture in another style: not set again
         QTRY_VERIFY(settled());
         QCOMPARE(desktop().log.size(), sets);
 
-        model().setOffset(1);
+        model().settings().setValue(Keys::paintingOffset, 1);
         model().refreshPicture(); // a new picture goes onto the desktop
         QTRY_VERIFY(model().lastWallpaperID() != std::optional(first));
         QCOMPARE(idShownOn(QStringLiteral("DP-1")), model().lastWallpaperID());
@@ -255,11 +255,11 @@ private Q_SLOTS:
         showPicture();
         const qint64 shown = model().shown()->id;
 
-        model().setOffset(1);
+        model().settings().setValue(Keys::paintingOffset, 1);
         model().refreshPicture();
         QCOMPARE(model().painting(), std::optional(next));
         if (automatic)
-            model().setAutoWallpaper(true);
+            model().settings().setValue(Keys::autoWallpaper, true);
         else
             model().setWallpaper();
         QTRY_VERIFY(model().wallpaperController().isIdle());
@@ -276,15 +276,15 @@ private Q_SLOTS:
     void automaticWallpaperSetsAtOnce()
     {
         showPicture();
-        model().setAutoWallpaper(true);
-        QVERIFY(model().autoWallpaper());
+        model().settings().setValue(Keys::autoWallpaper, true);
+        QVERIFY(model().settings().value(Keys::autoWallpaper));
         QTRY_COMPARE(model().lastWallpaperID(), std::optional(model().painting()->id));
     }
 
     void turningOffGivesTheUsersPicturesBack()
     {
         showPicture();
-        model().setAutoWallpaper(true);
+        model().settings().setValue(Keys::autoWallpaper, true);
         QTRY_VERIFY(model().lastWallpaperID().has_value());
         m_layerCalls.clear();
 
@@ -293,8 +293,8 @@ private Q_SLOTS:
             for (const Screen &screen : threeScreens)
                 QCOMPARE(desktop().shown(screen.name), std::optional(userPicture(screen.name)));
         }
-        QVERIFY(!model().autoWallpaper());
-        QVERIFY(!model().wallpaperActive());
+        QVERIFY(!model().settings().value(Keys::autoWallpaper));
+        QVERIFY(!model().settings().value(Keys::wallpaperActive));
         QVERIFY(!model().lastWallpaperID());
         QCOMPARE(m_fakes.settings->value(QStringLiteral("wallpaperMode")), QVariant(false));
         QCOMPARE(m_layerCalls.mid(0, 1), QStringList{u"turned off"_qs});
@@ -303,7 +303,7 @@ private Q_SLOTS:
 
     void turningOffStopsAPerDisplaySetStillLoading()
     {
-        model().setPerDisplay(true);
+        model().settings().setValue(Keys::perDisplay, true);
         const Painting next = *model().choosePicture(1);
         m_catalog.server.reply(m_catalog.path(next), held(next));
         showPicture();
@@ -312,7 +312,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_catalog.requestsFor(next) > 0);
         m_catalog.server.release(m_catalog.path(next));
         QTRY_VERIFY(settled()); // the slow picture has come and its set has given up
-        QVERIFY(!model().wallpaperActive());
+        QVERIFY(!model().settings().value(Keys::wallpaperActive));
         for (const Screen &screen : threeScreens)
             QVERIFY(!idShownOn(screen.name).has_value());
     }

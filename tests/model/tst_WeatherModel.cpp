@@ -64,15 +64,15 @@ private Q_SLOTS:
         QCOMPARE(model.zoom(), 1.0);
         QVERIFY(!model.isStarted());
         // Stored settings read their defaults while absent.
-        QCOMPARE(model.textLook(), QStringLiteral("auto"));
-        QCOMPARE(model.matchWeather(), true);
-        QCOMPARE(model.styleRaw(), 2);
-        QCOMPARE(model.pictureKind(), 0);
-        QCOMPARE(model.rainAlerts(), false);
-        QCOMPARE(model.lastRainAlert(), 0.0);
+        QCOMPARE(model.settings().value(Keys::textLook), QStringLiteral("auto"));
+        QCOMPARE(model.settings().value(Keys::matchWeather), true);
+        QCOMPARE(model.settings().value(Keys::artStyle), 2);
+        QCOMPARE(model.settings().value(Keys::pictureKind), 0);
+        QCOMPARE(model.settings().value(Keys::rainAlerts), false);
+        QCOMPARE(model.settings().value(Keys::lastRainAlert), 0.0);
         // Settings written through the model land under their keys.
-        model.setRainAlerts(true);
-        model.setHourly(true);
+        model.settings().setValue(Keys::rainAlerts, true);
+        model.settings().setValue(Keys::hourlyPainting, true);
         QCOMPARE(m_fakes.settings->value(QStringLiteral("macRainAlerts")), QVariant(true));
         QCOMPARE(m_fakes.settings->value(QStringLiteral("hourlyPainting")), QVariant(true));
     }
@@ -104,8 +104,8 @@ private Q_SLOTS:
             m_fakes.settings->setValue(QStringLiteral("offsetDay"), storedDay);
         m_fakes.settings->setValue(QStringLiteral("paintingOffset"), 5);
         WeatherModel model(*m_fakes.stored);
-        QCOMPARE(model.offset(), offset);
-        QCOMPARE(model.offsetDay(), day);
+        QCOMPARE(model.settings().value(Keys::paintingOffset), offset);
+        QCOMPARE(model.settings().value(Keys::offsetDay), day);
     }
 
     void startOnce()
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QFETCH(double, brightness);
         QFETCH(bool, light);
         WeatherModel model(*m_fakes.stored);
-        model.setTextLook(look);
+        model.settings().setValue(Keys::textLook, look);
         model.setBrightness(brightness);
         QCOMPARE(model.isLightLook(), light);
     }
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(WeatherModel::artistSet(QStringLiteral(",12,,34, 56,")),
                  (QSet<QString>{QStringLiteral("12"), QStringLiteral("34"), QStringLiteral(" 56")}));
         WeatherModel model(*m_fakes.stored);
-        model.setMyArtistsRaw(QStringLiteral("7,7,9"));
+        model.settings().setValue(Keys::myArtists, QStringLiteral("7,7,9"));
         QCOMPARE(model.myArtistSet(), (QSet<QString>{QStringLiteral("7"), QStringLiteral("9")}));
         QVERIFY(model.favoriteArtistSet().isEmpty());
     }

@@ -86,7 +86,7 @@ private Q_SLOTS:
         m_fakes.settings->setValue(QStringLiteral("shadeOverall"), 0.2);
         m_fakes.settings->setValue(QStringLiteral("shadeEdges"), QStringLiteral("0.6"));
         m_fakes.settings->setValue(QStringLiteral("shadeText"), 1.3);
-        model.setTextLook(QStringLiteral("light"));
+        model.settings().setValue(Keys::textLook, QStringLiteral("light"));
         const ArtShade stored = model.shade(false);
         QCOMPARE(stored.overall, 0.2);
         QCOMPARE(stored.edges, 0.6);

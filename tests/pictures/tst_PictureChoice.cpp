@@ -19,6 +19,7 @@ using WeatherMatch::Now;
 
 Q_DECLARE_METATYPE(Now)
 Q_DECLARE_METATYPE(std::optional<Now>)
+Q_DECLARE_METATYPE(ChoiceInputs)
 
 namespace {
 
@@ -437,10 +438,10 @@ private Q_SLOTS:
     void modelPictureIndex()
     {
         WeatherModel model(*m_fakes.stored);
-        model.setOffset(2);
+        model.settings().setValue(Keys::paintingOffset, 2);
         QCOMPARE(model.pictureIndex(), qint64(2));
         // The local hour: 14 in Berlin.
-        model.setHourly(true);
+        model.settings().setValue(Keys::hourlyPainting, true);
         QCOMPARE(model.pictureIndex(), qint64(16));
     }
 
@@ -453,6 +454,57 @@ private Q_SLOTS:
         QCOMPARE(model.weatherNow(), std::optional(Now{"wind", "day", "summer"}));
     }
 
+    // The first source with a picture wins: the preview (now only), the photos, the chosen artists,
+    // the weather, the day. Day 165, as below; photo 7 is the only readable one of "x" and "y".
+    void chooseTakesTheFirstSourceWithAPicture_data()
+    {
+        QTest::addColumn<ChoiceInputs>("inputs");
+        QTest::addColumn<qint64>("expected");
+        const std::optional<Now> storm = Now{"storm", "night", "summer"};
+        const QList<OwnPhoto> photos{{QStringLiteral("/p/x.jpg"), 7}, {QStringLiteral("/p/y.jpg"), 8}};
+        Painting preview;
+        preview.id = 99;
+        const auto with = [](auto change) {
+            ChoiceInputs inputs;
+            change(inputs);
+            return inputs;
+        };
+
+        QTest::newRow("nothing set: the picture of the day") << ChoiceInputs() << qint64(1);
+        QTest::newRow("the weather") << with([&](auto &in) { in.now = storm; }) << qint64(4);
+        QTest::newRow("the weather, one on") << with([&](auto &in) { in.now = storm, in.step = in.index = 1; }) << qint64(3);
+        QTest::newRow("the weather in the photographs") << with([&](auto &in) { in.now = storm, in.kind = 1; }) << qint64(13);
+        QTest::newRow("not matching the weather") << with([&](auto &in) { in.now = storm, in.matchWeather = false; })
+                                                  << qint64(1);
+        QTest::newRow("chosen artists before the weather")
+            << with([&](auto &in) { in.now = storm, in.useMyArtists = true, in.myArtists = {"a1"}; }) << qint64(13);
+        QTest::newRow("chosen artists with nothing of theirs")
+            << with([&](auto &in) { in.now = storm, in.useMyArtists = true, in.myArtists = {"zz"}; }) << qint64(4);
+        QTest::newRow("chosen artists while not used")
+            << with([&](auto &in) { in.now = storm, in.myArtists = {"a1"}; }) << qint64(4);
+        QTest::newRow("photos before the artists")
+            << with([&](auto &in) { in.useMyArtists = true, in.myArtists = {"a1"}, in.usePhotos = true, in.photos = photos,
+                                    in.unreadablePhotos = {8}; })
+            << qint64(7);
+        QTest::newRow("photos while not used") << with([&](auto &in) { in.photos = photos; }) << qint64(1);
+        QTest::newRow("no photo readable") << with([&](auto &in) { in.usePhotos = true, in.photos = photos,
+                                                                   in.unreadablePhotos = {7, 8}; })
+                                           << qint64(1);
+        QTest::newRow("the preview before all")
+            << with([&](auto &in) { in.artistPreview = preview, in.usePhotos = true, in.photos = photos; }) << qint64(99);
+        QTest::newRow("the preview is for now only")
+            << with([&](auto &in) { in.artistPreview = preview, in.step = in.index = 1; }) << qint64(3);
+    }
+
+    void chooseTakesTheFirstSourceWithAPicture()
+    {
+        QFETCH(ChoiceInputs, inputs);
+        QFETCH(qint64, expected);
+        const std::optional<Painting> chosen = choose(inputs);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->id, expected);
+    }
+
     // Day 165: the picture of the day is painting 1 at offset 0; a stormy summer night ranks the
     // paintings 4, 3, 1, 2, 5, and the match picks entry 1155 + i of them.
     void modelChoosesSourcesInOrder()
@@ -462,29 +514,29 @@ private Q_SLOTS:
         model.setOverview(weather(95, false));
         QCOMPARE(chosenID(model, 0), qint64(4));
         QCOMPARE(chosenID(model, 1), qint64(3));
-        model.setPictureKind(1);
+        model.settings().setValue(Keys::pictureKind, 1);
         QCOMPARE(chosenID(model, 0), qint64(13));
-        model.setPictureKind(0);
-        model.setMatchWeather(false);
+        model.settings().setValue(Keys::pictureKind, 0);
+        model.settings().setValue(Keys::matchWeather, false);
         QCOMPARE(chosenID(model, 0), qint64(1));
-        model.setMatchWeather(true);
+        model.settings().setValue(Keys::matchWeather, true);
 
         // Chosen artists come before the match, from both catalogs, ordered by the weather.
-        model.setUseMyArtists(true);
-        model.setMyArtistsRaw(QStringLiteral("a1"));
+        model.settings().setValue(Keys::useMyArtists, true);
+        model.settings().setValue(Keys::myArtists, QStringLiteral("a1"));
         QCOMPARE(chosenID(model, 0), qint64(13));
-        model.setMatchWeather(false);
+        model.settings().setValue(Keys::matchWeather, false);
         QCOMPARE(chosenID(model, 0), qint64(1)); // day 165 of [1, 3, 13]
-        model.setMatchWeather(true);
-        model.setMyArtistsRaw(QStringLiteral("zz"));
+        model.settings().setValue(Keys::matchWeather, true);
+        model.settings().setValue(Keys::myArtists, QStringLiteral("zz"));
         QCOMPARE(chosenID(model, 0), qint64(4));
-        model.setMyArtistsRaw(QStringLiteral("a1"));
+        model.settings().setValue(Keys::myArtists, QStringLiteral("a1"));
 
         // The photo folder comes before the artists, but only when it is set and holds photos.
-        model.setUsePhotos(true);
+        model.settings().setValue(Keys::usePhotos, true);
         QCOMPARE(chosenID(model, 0), qint64(13));
         QTemporaryDir folder;
-        model.setPhotoFolder(folder.path());
+        model.settings().setValue(Keys::photoFolder, folder.path());
         QCOMPARE(chosenID(model, 0), qint64(13));
         touch(folder.filePath(QStringLiteral("one.jpg")));
         QCOMPARE(model.choosePicture(0)->title, QStringLiteral("one"));

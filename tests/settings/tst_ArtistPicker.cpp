@@ -270,7 +270,7 @@ private Q_SLOTS:
         QTest::keyClick(UiFixture::child<QLineEdit>(picker, u"artistSearch"_qs), Qt::Key_Return); // Return is "Done"
         QVERIFY(!picker.isVisible());
         QCOMPARE(picker.result(), int(QDialog::Accepted));
-        QVERIFY(model().useMyArtists());
+        QVERIFY(model().settings().value(Keys::useMyArtists));
         QVERIFY(!model().artistPreview());
         QCOMPARE(model().painting()->artistID, u"b"_qs); // Bérénice's only work
     }
@@ -281,7 +281,7 @@ private Q_SLOTS:
         ArtistPicker picker(model());
         picker.show();
         QTest::mouseClick(button(picker, u"doneButton"_qs), Qt::LeftButton);
-        QVERIFY(!model().useMyArtists());
+        QVERIFY(!model().settings().value(Keys::useMyArtists));
     }
 
     // Closed another way, the choice's use stays as it was; the preview still goes.
@@ -294,7 +294,7 @@ private Q_SLOTS:
         QVERIFY(model().artistPreview());
         QTest::keyClick(&picker, Qt::Key_Escape);
         QVERIFY(!picker.isVisible());
-        QVERIFY(!model().useMyArtists());
+        QVERIFY(!model().settings().value(Keys::useMyArtists));
         QVERIFY(!model().artistPreview());
         QCOMPARE(model().painting(), model().choosePicture(0));
         QVERIFY(model().painting()->artistID != u"p");

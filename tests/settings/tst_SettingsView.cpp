@@ -441,40 +441,40 @@ private Q_SLOTS:
         auto *color = settings.child<QComboBox>(u"colorPicker"_qs);
         color->setFocus();
         QTest::keyClick(color, Qt::Key_End);
-        QCOMPARE(settings.ui.model().styleRaw(), 5);
+        QCOMPARE(settings.ui.model().settings().value(Keys::artStyle), 5);
         // The picture shown is styled again, not chosen again.
         QTRY_COMPARE(styled.count(), 1);
         QCOMPARE(painting.count(), 0);
 
         auto *kind = settings.child<QComboBox>(u"pictureKindPicker"_qs);
-        settings.ui.model().setOffset(3);
+        settings.ui.model().settings().setValue(Keys::paintingOffset, 3);
         kind->setFocus();
         QTest::keyClick(kind, Qt::Key_End);
-        QCOMPARE(settings.ui.model().pictureKind(), 2);
-        QCOMPARE(settings.ui.model().offset(), 0);
+        QCOMPARE(settings.ui.model().settings().value(Keys::pictureKind), 2);
+        QCOMPARE(settings.ui.model().settings().value(Keys::paintingOffset), 0);
 
         auto *choose = settings.child<QComboBox>(u"choosePicker"_qs);
         choose->setFocus();
         QTest::keyClick(choose, Qt::Key_End);
-        QCOMPARE(settings.ui.model().matchWeather(), false);
+        QCOMPARE(settings.ui.model().settings().value(Keys::matchWeather), false);
 
         auto *look = settings.child<QComboBox>(u"lookPicker"_qs);
         look->setFocus();
         QTest::keyClick(look, Qt::Key_End);
-        QCOMPARE(settings.ui.model().textLook(), u"light"_qs);
+        QCOMPARE(settings.ui.model().settings().value(Keys::textLook), u"light"_qs);
 
         settings.click(u"timeSegment"_qs);
         QCOMPARE(settings.ui.settings().value(Keys::bigReading), u"time"_qs);
         QVERIFY(!settings.child<QPushButton>(u"temperatureSegment"_qs)->isChecked());
 
         settings.click(u"hourlyToggle"_qs);
-        QVERIFY(settings.ui.model().hourly());
+        QVERIFY(settings.ui.model().settings().value(Keys::hourlyPainting));
         settings.click(u"myArtistsToggle"_qs);
-        QVERIFY(settings.ui.model().useMyArtists());
+        QVERIFY(settings.ui.model().settings().value(Keys::useMyArtists));
         settings.click(u"rainAlertsToggle"_qs);
-        QVERIFY(settings.ui.model().rainAlerts());
+        QVERIFY(settings.ui.model().settings().value(Keys::rainAlerts));
         settings.click(u"perDisplayToggle"_qs);
-        QVERIFY(settings.ui.model().perDisplay());
+        QVERIFY(settings.ui.model().settings().value(Keys::perDisplay));
     }
 
     // A wheel turn over a control the user has not focused scrolls the form and changes nothing;
@@ -624,8 +624,8 @@ private Q_SLOTS:
         settings.click(u"photoFolderButton"_qs);
         QCOMPARE(settings.folderStarts.size(), 1);
         QCOMPARE(written.count(), 0);
-        QCOMPARE(settings.ui.model().photoFolder(), u"/home/me/Trips"_qs);
-        QVERIFY(!settings.ui.model().usePhotos());
+        QCOMPARE(settings.ui.model().settings().value(Keys::photoFolder), u"/home/me/Trips"_qs);
+        QVERIFY(!settings.ui.model().settings().value(Keys::usePhotos));
     }
 
     // The chooser opens at the stored folder while it is there, else at the pictures folder (the
@@ -676,8 +676,8 @@ private Q_SLOTS:
                 [&](const QString &key) { written.append(key); });
         settings.click(u"photoFolderButton"_qs);
         QCOMPARE(written, (QStringList{u"photoFolder"_qs, u"usePhotos"_qs}));
-        QCOMPARE(settings.ui.model().photoFolder(), u"/home/me/Holidays"_qs);
-        QVERIFY(settings.ui.model().usePhotos());
+        QCOMPARE(settings.ui.model().settings().value(Keys::photoFolder), u"/home/me/Holidays"_qs);
+        QVERIFY(settings.ui.model().settings().value(Keys::usePhotos));
         QCOMPARE(settings.child<QPushButton>(u"photoFolderButton"_qs)->text(), u"Holidays"_qs);
         QVERIFY(settings.child<QAbstractButton>(u"usePhotosToggle"_qs)->isChecked());
     }
@@ -789,7 +789,7 @@ private Q_SLOTS:
         QVERIFY(!settings.ui.model().focusIsCustom());
         QVERIFY(!automatic->isEnabled());
 
-        settings.ui.model().setWallpaperActive(true);
+        settings.ui.model().settings().setValue(Keys::wallpaperActive, true);
         for (const QString &name : {u"applyToWallpaperButton"_qs, u"updateWallpaperButton"_qs, u"turnOffWallpaperButton"_qs})
             QVERIFY2(settings.child(name)->isVisibleTo(window), qPrintable(name));
         // Side by side at the row's end, apart.
@@ -803,7 +803,7 @@ private Q_SLOTS:
     {
         SettingsFixture settings;
         settings.open();
-        QVERIFY(!settings.ui.model().wallpaperActive());
+        QVERIFY(!settings.ui.model().settings().value(Keys::wallpaperActive));
         const auto *mark = settings.child<QAbstractButton>(u"cornerMarkToggle"_qs);
         const auto *shade = settings.child<QAbstractButton>(u"panelShadeToggle"_qs);
         QVERIFY(mark->isChecked());

@@ -180,7 +180,7 @@ private Q_SLOTS:
         QFETCH(double, glyphOpacity);
 
         WeatherModel model(*m_fakes.stored);
-        model.setTextLook(look);
+        model.settings().setValue(Keys::textLook, look);
         model.setBrightness(brightness);
         SubtleBrandIcon mark(100, outlineOnly, model);
         QCOMPARE(mark.sizeHint(), QSize(100, 100));
@@ -207,7 +207,7 @@ private Q_SLOTS:
     void brandMarkFollowsTheLook()
     {
         WeatherModel model(*m_fakes.stored);
-        model.setTextLook(u"dark"_qs);
+        model.settings().setValue(Keys::textLook, u"dark"_qs);
         SubtleBrandIcon mark(40, false, model);
         mark.show();
         QVERIFY(QTest::qWaitForWindowExposed(&mark));
@@ -223,7 +223,7 @@ private Q_SLOTS:
             }
         } counter(paints);
         mark.installEventFilter(&counter);
-        model.setTextLook(u"light"_qs);
+        model.settings().setValue(Keys::textLook, u"light"_qs);
         QTRY_VERIFY(paints > 0);
     }
 };

@@ -88,8 +88,11 @@ private Q_SLOTS:
         QFETCH(int, restyles);
         UiFixture ui;
         ui.showPicture();
-        ui.model().setStyleRaw(style);
+        ui.model().settings().setValue(Keys::artStyle, style);
         ui.settings().setValue(Keys::layerOpacity, 0.5);
+        // The stored style restyles the picture at the end of the turn: that styling is not the reset's.
+        QCoreApplication::processEvents();
+        settleStylings();
         PanelHost host(ui.model());
         QStringList written;
         connect(&ui.settings(), &StoredSettings::changed, &ui.settings(), [&](const QString &key) { written.append(key); });
@@ -103,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(ui.settings().value(Keys::shadeEdges), 0.0);
         QCOMPARE(ui.settings().value(Keys::shadeText), 0.0);
         QCOMPARE(ui.settings().value(Keys::layerOpacity), 1.0);
-        QCOMPARE(ui.model().styleRaw(), 0);
+        QCOMPARE(ui.model().settings().value(Keys::artStyle), 0);
         settleStylings();
         QCOMPARE(styled.count(), restyles);
         QCOMPARE(host.closes, 0);
@@ -113,7 +116,7 @@ private Q_SLOTS:
     {
         UiFixture ui;
         ui.showPicture();
-        ui.model().setStyleRaw(9);
+        ui.model().settings().setValue(Keys::artStyle, 9);
         PanelHost host(ui.model());
         auto *picker = UiFixture::child<QComboBox>(*host.panel, u"colorPicker"_qs);
         QCOMPARE(picker->count(), 6);
@@ -124,9 +127,9 @@ private Q_SLOTS:
         QSignalSpy styled(&ui.model(), &WeatherModel::styledChanged);
         picker->setFocus();
         QTest::keyClick(picker, Qt::Key_Down);
-        QCOMPARE(ui.model().styleRaw(), 3);
+        QCOMPARE(ui.model().settings().value(Keys::artStyle), 3);
         QTRY_COMPARE(styled.count(), 1);
-        ui.model().setStyleRaw(5);
+        ui.model().settings().setValue(Keys::artStyle, 5);
         QCOMPARE(picker->currentText(), u"Dark sepia"_qs);
     }
 
@@ -178,7 +181,7 @@ private Q_SLOTS:
         UiFixture ui;
         ui.showPicture();
         ui.settings().setValue(Keys::layerOpacity, 0.6);
-        ui.model().setStyleRaw(2);
+        ui.model().settings().setValue(Keys::artStyle, 2);
         PanelHost host(ui.model());
         host.show();
         QSignalSpy written(&ui.settings(), &StoredSettings::changed);
@@ -199,7 +202,7 @@ private Q_SLOTS:
         auto *color = UiFixture::child<QComboBox>(*host.panel, u"colorPicker"_qs);
         color->setFocus(Qt::TabFocusReason);
         UiFixture::turnWheel(color, -1);
-        QCOMPARE(ui.model().styleRaw(), 3);
+        QCOMPARE(ui.model().settings().value(Keys::artStyle), 3);
     }
 
     void updateWallpaperOnlyWhileActive()
@@ -212,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(!update->isVisible());
         // Return does nothing while the button is away.
         QTest::keyClick(host.panel.get(), Qt::Key_Return);
-        ui.model().setWallpaperActive(true);
+        ui.model().settings().setValue(Keys::wallpaperActive, true);
         QVERIFY(update->isVisible());
         QTest::keyClick(host.panel.get(), Qt::Key_Return);
         QTRY_COMPARE(ui.model().lastWallpaperID(), std::optional<qint64>(7));

@@ -117,7 +117,7 @@ private Q_SLOTS:
         UiFixture ui;
         ReadingSwitch reading(ui.model(), ui.settings());
         LookSwitch look(ui.model());
-        ui.model().setTextLook(u"dark"_qs);
+        ui.model().settings().setValue(Keys::textLook, u"dark"_qs);
         ui.settings().setValue(Keys::bigReading, u"time"_qs);
         QVERIFY(UiFixture::child<SwitchSegment>(reading, u"readingSwitchTime"_qs)->isSelected());
         QVERIFY(UiFixture::child<SwitchSegment>(look, u"lookSwitchDark"_qs)->isSelected());
@@ -134,7 +134,7 @@ private Q_SLOTS:
         for (const auto &[name, value] : {std::pair(u"lookSwitchLight"_qs, u"light"_qs), std::pair(u"lookSwitchDark"_qs, u"dark"_qs),
                                           std::pair(u"lookSwitchAuto"_qs, u"auto"_qs)}) {
             QTest::mouseClick(UiFixture::child<SwitchSegment>(look, name), Qt::LeftButton);
-            QCOMPARE(ui.model().textLook(), value);
+            QCOMPARE(ui.model().settings().value(Keys::textLook), value);
         }
         QTest::mouseClick(UiFixture::child<SwitchSegment>(reading, u"readingSwitchTime"_qs), Qt::LeftButton);
         QCOMPARE(ui.settings().value(Keys::bigReading), u"time"_qs);
@@ -191,10 +191,10 @@ private Q_SLOTS:
         Host host;
         auto *primary = host.add(new Pill(u"Set as wallpaper"_qs, u"photo.on.rectangle"_qs, true, ui.model()));
         auto *plain = host.add(new Pill(u"Another wallpaper"_qs, u"arrow.triangle.2.circlepath"_qs, false, ui.model()));
-        ui.model().setTextLook(u"light"_qs);
+        ui.model().settings().setValue(Keys::textLook, u"light"_qs);
         const QImage primaryLight = primary->grab().toImage();
         const QImage plainLight = plain->grab().toImage();
-        ui.model().setTextLook(u"dark"_qs);
+        ui.model().settings().setValue(Keys::textLook, u"dark"_qs);
         QCOMPARE(primary->grab().toImage(), primaryLight);
         QVERIFY(plain->grab().toImage() != plainLight);
         QVERIFY(near(primaryLight.pixelColor(6, primary->height() / 2), deepBlue()));

@@ -135,11 +135,11 @@ private Q_SLOTS:
         UiFixture ui;
         WeatherLine line(ui.model(), ui.settings());
         auto *symbol = UiFixture::child<QLabel>(line, u"weatherLineConditionSymbol"_qs);
-        ui.model().setTextLook(u"light"_qs);
+        ui.model().settings().setValue(Keys::textLook, u"light"_qs);
         QCOMPARE(symbol->property("rendering").toString(), u"hierarchical"_qs);
-        ui.model().setTextLook(u"dark"_qs);
+        ui.model().settings().setValue(Keys::textLook, u"dark"_qs);
         QCOMPARE(symbol->property("rendering").toString(), u"multicolor"_qs);
-        ui.model().setTextLook(u"auto"_qs);
+        ui.model().settings().setValue(Keys::textLook, u"auto"_qs);
         ui.model().setBrightness(0.9);
         QCOMPARE(symbol->property("rendering").toString(), u"hierarchical"_qs);
     }
