@@ -224,11 +224,11 @@ private Q_SLOTS:
         const std::string path = folder.path().toStdString();
         std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
         WeatherModel model(*m_fakes.stored);
-        model.setPhotoFolder(folder.path());
-        model.setUsePhotos(true);
+        model.settings().setValue(Keys::photoFolder, folder.path());
+        model.settings().setValue(Keys::usePhotos, true);
         QList<double> times;
         for (int turn = 0; turn < 12; ++turn) {
-            model.setOffset(turn);
+            model.settings().setValue(Keys::paintingOffset, turn);
             if (model.choosePicture(0) == model.painting())
                 continue;
             QElapsedTimer clock;

@@ -90,8 +90,8 @@ private Q_SLOTS:
                                                  << QStringList{u"stopLiveDesktop"_qs} << 0;
         QTest::newRow("settings") << u"pelmora-mac://settings"_qs << false << QStringList{u"openSettings"_qs} << none << 0;
         QTest::newRow("next") << u"pelmora-mac://next"_qs << false << QStringList{u"anotherWallpaper"_qs} << none << 1;
-        QTest::newRow("off") << u"pelmora-mac://off"_qs << false << QStringList{u"wallpaperOff"_qs}
-                             << QStringList{u"stopLiveDesktop"_qs, u"hideOverlays"_qs} << 0;
+        // Turning off is the model's: it announces it, and the desktop's controller takes the layer away.
+        QTest::newRow("off") << u"pelmora-mac://off"_qs << false << QStringList{u"wallpaperOff"_qs} << none << 0;
         QTest::newRow("wallpaper-only") << u"pelmora-mac://wallpaper-only"_qs << false << QStringList{u"wallpaperOnly"_qs}
                                         << QStringList{u"wallpaperOnly"_qs} << 0;
         QTest::newRow("host in capitals") << u"pelmora-mac://NEXT"_qs << false << none << none << 0;
@@ -126,10 +126,10 @@ private Q_SLOTS:
     void nextPastTheLargestOffsetStartsAgain()
     {
         Commands commands(*m_ui);
-        commands.ui.model().setOffset(std::numeric_limits<int>::max());
+        commands.ui.model().settings().setValue(Keys::paintingOffset, std::numeric_limits<int>::max());
         commands.urls.handle(u"pelmora-mac://next"_qs);
         QCOMPARE(commands.triggered, QStringList{u"anotherWallpaper"_qs});
-        QCOMPARE(commands.ui.model().offset(), 0);
+        QCOMPARE(commands.ui.model().settings().value(Keys::paintingOffset), 0);
     }
 
     void severalUrlsEachInTheirOwnTurnInOrder()

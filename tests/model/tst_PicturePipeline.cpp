@@ -88,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(ServedCatalog::showsWork(model.image(), chosen));
 
         QSignalSpy styled(&model, &WeatherModel::styledChanged);
-        model.setStyleRaw(int(ArtStyle::sepia));
+        model.settings().setArtStyle(ArtStyle::sepia);
         model.restyle();
         QTRY_COMPARE(styled.count(), 1);
         QCOMPARE(model.styled().size(), large.size());
@@ -228,15 +228,15 @@ private Q_SLOTS:
         for (const QString name : {u"a"_qs, u"b"_qs, u"c"_qs})
             QVERIFY(plain(Qt::darkRed).save(folder.filePath(name + u".jpg"_qs)));
         WeatherModel model(*m_fakes.stored);
-        model.setPhotoFolder(folder.path());
-        model.setUsePhotos(true);
+        model.settings().setValue(Keys::photoFolder, folder.path());
+        model.settings().setValue(Keys::usePhotos, true);
         model.refreshPicture();
         QTRY_VERIFY(model.shown().has_value());
         QTRY_VERIFY(model.pipeline().isIdle());
         const Painting next = *model.choosePicture(1);
         QVERIFY(plain(Qt::darkGreen).save(next.url.toLocalFile()));
 
-        model.setOffset(model.offset() + 1);
+        model.settings().setValue(Keys::paintingOffset, model.settings().value(Keys::paintingOffset) + 1);
         model.refreshPicture();
         QTRY_COMPARE(model.shown()->id, next.id);
         const QColor seen = model.image().pixelColor(model.image().rect().center());

@@ -599,6 +599,8 @@ private Q_SLOTS:
                 QSKIP("sway does not run as root, and runuser is missing");
             command << QStringLiteral("runuser") << QStringLiteral("-u") << QStringLiteral("nobody") << QStringLiteral("--");
         }
+        // Earlier tests leave a stand-in swaymsg first on the PATH: this one talks to the real sway.
+        QFile::remove(m_files.filePath(QStringLiteral("bin/swaymsg")));
         QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/sway-XXXXXX"));
         const QString picture = runtime.filePath(QStringLiteral("my pictures/sea.png"));
         QDir().mkpath(QFileInfo(picture).path());

@@ -162,13 +162,6 @@ private:
     bool m_wasSet;
 };
 
-void settleStylings()
-{
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 class TestSettingsView : public QObject
@@ -755,6 +748,8 @@ private Q_SLOTS:
         stored.setValue(Keys::shadeText, 1.0);
         stored.setValue(Keys::layerOpacity, 0.5);
         settings.open();
+        // The stored style restyles the picture at the end of the turn: that styling is not the reset's.
+        settleStylings();
         QSignalSpy styled(&settings.ui.model(), &WeatherModel::styledChanged);
         settings.click(u"resetShadeButton"_qs);
         QCOMPARE(stored.value(Keys::shadeOverall), 0.0);

@@ -131,3 +131,11 @@ QByteArray paddedJpeg(const QByteArray &jpeg, qsizetype size)
         padding += comment;
     return jpeg.left(2) + padding + jpeg.mid(2);
 }
+
+void settleStylings()
+{
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}

@@ -76,6 +76,9 @@ QString rectText(const QRect &r);
 // The contents of a file in tests/fixtures.
 QByteArray fixture(const QString &name);
 
+// Lets a styling queued for the end of this turn start, and every styling under way land.
+void settleStylings();
+
 // The JPEG grown past `size` bytes by comment segments after its start marker, which readers
 // skip: a complete picture of any length.
 QByteArray paddedJpeg(const QByteArray &jpeg, qsizetype size);

@@ -58,13 +58,6 @@ QList<QWidget *> shownLookWindows()
 }
 
 // Lets every styling under way finish and hand back its result.
-void settleStylings()
-{
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 class TestLookControls : public QObject
