@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
 
+#include <QAbstractButton>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -83,4 +84,15 @@ void FloatingLook::close()
     // It may be closing itself from one of its own buttons.
     m_window->deleteLater();
     m_window = nullptr;
+}
+
+void FloatingLook::attach(QAbstractButton &button, bool bar)
+{
+    button.setCheckable(false);
+    connect(&button, &QAbstractButton::clicked, this, [this, &button, bar] {
+        if (isOpen())
+            close();
+        else
+            open(bar, &button);
+    });
 }

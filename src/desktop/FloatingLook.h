@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class FloatingLookWindow;
+class QAbstractButton;
 class QWidget;
 class WeatherModel;
 struct DesktopGeometry;
@@ -27,6 +28,9 @@ public:
     void open(bool bar, const QWidget *opener = nullptr);
     // Takes the window away and forgets it.
     void close();
+    // Makes `button` a desktop Look button: each click opens the window from it (see `open`), or
+    // closes it when it is open. The window holds the state, so the button is not checkable.
+    void attach(QAbstractButton &button, bool bar);
 
 private:
     WeatherModel &m_model;

@@ -1,5 +1,6 @@
 #include "InfoBar.h"
 
+#include "FloatingLook.h"
 #include "BarCloseButton.h"
 #include "BarWaveButton.h"
 #include "WallpaperMenu.h"
@@ -75,7 +76,8 @@ InfoBar::InfoBar(int dockInset, WeatherModel &model, FloatingLook &look, const D
     m_pictureRow->setObjectName(QStringLiteral("infoBarPicture"));
 
     auto *menu = new WallpaperMenu(false, model, model.settings(), actions);
-    auto *lookButton = new LookButton(model, look, true);
+    auto *lookButton = new LookButton(model);
+    look.attach(*lookButton, true);
     auto *wave = new BarWaveButton(false, actions.anotherWallpaper);
     auto *close = new BarCloseButton;
     connect(close, &QAbstractButton::clicked, this, [] { DesktopLayer::current().hideInfoBar(); });

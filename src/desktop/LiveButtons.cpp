@@ -1,5 +1,6 @@
 #include "LiveButtons.h"
 
+#include "FloatingLook.h"
 #include "BarWaveButton.h"
 #include "Quiet.h"
 #include "WallpaperMenu.h"
@@ -21,7 +22,7 @@ LiveButtons::LiveButtons(WeatherModel &model, FloatingLook &look, const DesktopA
     , m_model(model)
     , m_open(new BrandButton(model, {}))
     , m_menu(new WallpaperMenu(true, model, model.settings(), actions))
-    , m_look(new LookButton(model, look, false))
+    , m_look(new LookButton(model))
     , m_wave(new BarWaveButton(false, actions.anotherWallpaper))
 {
     setObjectName(QStringLiteral("liveButtons"));
@@ -29,6 +30,7 @@ LiveButtons::LiveButtons(WeatherModel &model, FloatingLook &look, const DesktopA
     m_open->setOutlineOnly(true);
     new Quiet(*m_menu);
     new Quiet(*m_look);
+    look.attach(*m_look, false);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(padding, padding, padding, padding);
     row->setSpacing(spacing);

@@ -1,7 +1,7 @@
 #include "PositionSection.h"
 
-#include "PositionControls.h"
 #include "model/WeatherModel.h"
+#include "views/PositionControls.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

@@ -2,7 +2,6 @@
 
 #include "CapsulePainting.h"
 #include "Symbols.h"
-#include "desktop/FloatingLook.h"
 #include "model/WeatherModel.h"
 
 #include <QFontMetricsF>
@@ -26,18 +25,6 @@ LookButton::LookButton(WeatherModel &model, QWidget *parent)
     setAccessibleDescription(QStringLiteral("Color and shade"));
     setCheckable(true);
     connect(&model, &WeatherModel::lightLookChanged, this, qOverload<>(&QWidget::update));
-}
-
-LookButton::LookButton(WeatherModel &model, FloatingLook &floating, bool bar, QWidget *parent)
-    : LookButton(model, parent)
-{
-    setCheckable(false);
-    connect(this, &LookButton::clicked, &floating, [this, &floating, bar] {
-        if (floating.isOpen())
-            floating.close();
-        else
-            floating.open(bar, this);
-    });
 }
 
 QSize LookButton::sizeHint() const

@@ -6,7 +6,7 @@
 #include "WheelNeedsFocus.h"
 #include "model/WeatherModel.h"
 #include "platform/Platform.h"
-#include "settings/PositionControls.h"
+#include "PositionControls.h"
 
 #include <QBoxLayout>
 #include <QAbstractItemView>

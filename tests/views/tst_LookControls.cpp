@@ -282,7 +282,8 @@ private Q_SLOTS:
         UiFixture ui;
         DesktopGeometry geometry;
         FloatingLook floating(ui.model(), geometry);
-        LookButton button(ui.model(), floating, true);
+        LookButton button(ui.model());
+        floating.attach(button, true);
         button.adjustSize();
 
         QTest::mouseClick(&button, Qt::LeftButton);

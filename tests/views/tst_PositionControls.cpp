@@ -1,8 +1,8 @@
 #include "MemorySettingsStore.h"
 #include "UiFixture.h"
 #include "model/WeatherModel.h"
-#include "settings/PositionControls.h"
 #include "views/ContinuousSlider.h"
+#include "views/PositionControls.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "PositionControls.h"
 
+#include "ContinuousSlider.h"
+#include "Fonts.h"
 #include "model/WeatherModel.h"
-#include "views/ContinuousSlider.h"
-#include "views/Fonts.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
