@@ -77,11 +77,13 @@ private Q_SLOTS:
         LayerWindow *left = windows[0];
         LayerWindow *right = windows[2];
         QCOMPARE(left->objectName(), u"liveDesktopWindow"_qs);
+        // A window manager under load can take seconds to restack.
+        constexpr int restackWait = 15000;
         const auto aboveTheEnvironment = [&] {
             return m_probe.framesInOrder({environment, idOf(*left)}) && m_probe.framesInOrder({environment, idOf(*right)})
                 && m_probe.framesInOrder({idOf(*left), *working});
         };
-        QTRY_VERIFY(aboveTheEnvironment());
+        QTRY_VERIFY_WITH_TIMEOUT(aboveTheEnvironment(), restackWait);
         QCOMPARE(m_probe.activeWindow(), working);
 
         // A click on the bare picture.
@@ -90,7 +92,7 @@ private Q_SLOTS:
         QTRY_COMPARE(presses.count, 1);
         if (shell)
             QCOMPARE(shell->presses, 0);
-        QTRY_VERIFY(aboveTheEnvironment());
+        QTRY_VERIFY_WITH_TIMEOUT(aboveTheEnvironment(), restackWait);
 
         // The environment's desktop is activated, as a click on it, a pager or its shell starting
         // again would: the window manager raises it. Ours go back over it and leave it the focus.

@@ -81,6 +81,29 @@ struct Shown
 
 } // namespace
 
+// The note a wallpaper toast holds each time it is shown.
+class NotesShown : public QObject
+{
+public:
+    explicit NotesShown(WallpaperToast &toast)
+        : m_toast(toast)
+    {
+        toast.installEventFilter(this);
+    }
+    QStringList notes;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            notes.append(m_toast.note());
+        return false;
+    }
+
+private:
+    WallpaperToast &m_toast;
+};
+
 class TestContentView : public QObject
 {
     Q_OBJECT
@@ -336,9 +359,12 @@ private Q_SLOTS:
         shown.settle(7);
         auto *toast = UiFixture::child<WallpaperToast>(*shown.view, u"wallpaperToast"_qs);
         QVERIFY(!toast->isVisible());
+        // The test clock clears the note at once and the note's animation is short here: what
+        // counts is that the note was shown, read when it appears.
+        NotesShown notesShown(*toast);
         shown.ui.model().setWallpaper();
         QTRY_COMPARE(toast->note(), u"On your desktop: Harbour at Dusk"_qs);
-        QVERIFY(toast->isVisible());
+        QTRY_COMPARE(notesShown.notes, QStringList{u"On your desktop: Harbour at Dusk"_qs});
     }
 
     void theNoteSlidesInBelowTheTopAndLeavesThroughIt()
